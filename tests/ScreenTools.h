@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -75,6 +76,30 @@ inline QString clippedButtonText(const QPushButton *b, const QString &text, cons
         .arg(metrics.height())
         .arg(room.width())
         .arg(room.height());
+}
+
+// Whether an empty line edit shows its whole placeholder: the room the edit leaves its text
+// (its style sheet's border and padding, its text margins and two pixels on either side), as
+// it elides the placeholder. Otherwise ""hint": need in room" for the failure message.
+inline QString clippedPlaceholder(const QLineEdit *e)
+{
+    QStyleOptionFrame panel;
+    panel.initFrom(e);
+    panel.rect = e->rect();
+    panel.lineWidth
+        = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, e) : 0;
+    panel.features = QStyleOptionFrame::None;
+    const QMargins margins = e->textMargins();
+    const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &panel, e).width()
+        - margins.left() - margins.right() - 2 * 2;
+    const QString hint = e->placeholderText();
+    const QFontMetrics metrics(e->font());
+    if (metrics.elidedText(hint, Qt::ElideRight, room) == hint)
+        return QString();
+    return QStringLiteral("\"%1\": %2 px in %3 px")
+        .arg(hint)
+        .arg(metrics.horizontalAdvance(hint))
+        .arg(room);
 }
 
 // Whether a plain-text label shows its whole text: on one line it fits the contents width;

@@ -10,3 +10,7 @@ fi
 targets=()
 for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
 cmake --build build -j "${BUILD_JOBS:-$(nproc)}" "${targets[@]}"
+# The headers uic writes from a changed form are not known to ninja as outputs, so the first pass
+# regenerates them without recompiling what includes them; the second pass compiles it (and is a
+# no-op when nothing is stale). Without it a test just built from a changed form runs the old form.
+cmake --build build -j "${BUILD_JOBS:-$(nproc)}" "${targets[@]}"

@@ -193,17 +193,19 @@ void PaintItemBasis::keyArrange(bool raise)
     const double z = item->zValue();
     const QList<QGraphicsItem *> colliding = m_scene->collidingItems(item);
     if (raise) {
+        // A delete lowers the counter, so a later drawing may share this one's z and lie
+        // above it by age: that one counts as higher too, else Shift+Up would do nothing.
+        const QList<QGraphicsItem *> stacked = m_scene->items(
+            item->mapToScene(item->shape()), Qt::IntersectsItemShape, Qt::DescendingOrder);
+        const int own = stacked.indexOf(item);
         QList<double> values;
         for (QGraphicsItem *other : colliding)
-            if (isArrangeable(other))
+            if (isArrangeable(other)
+                && (other->zValue() > z || (other->zValue() == z && stacked.indexOf(other) < own)))
                 values.append(other->zValue());
         std::sort(values.begin(), values.end());
-        for (double v : values) {
-            if (v > z) {
-                item->setZValue(v + 0.1);
-                return;
-            }
-        }
+        if (!values.isEmpty())
+            item->setZValue(values.first() + 0.1);
         return;
     }
     // The scene lists colliding items oldest first; the next lower drawing is the topmost of

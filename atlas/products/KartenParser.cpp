@@ -434,8 +434,15 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const CatalogueElementRec
         m.pageNumber = m.pageText.toInt();
     m.figure = text[TextFigure];
     m.key = text[TextId];
-    if (m.key.isEmpty())
-        m.key = generatedMapKey(m_context.productId, m.pageNumber, m.pageText, m.figure);
+    if (m.key.isEmpty()) {
+        // A page written with zeros or spaces ("05") holds the same number: the generated id
+        // keeps its three places, as the double pages and blend groups read them.
+        bool number = false;
+        m.pageText.toInt(&number);
+        const QString page
+            = number && m.pageNumber >= 0 ? QString::number(m.pageNumber) : m.pageText;
+        m.key = generatedMapKey(m_context.productId, m.pageNumber, page, m.figure);
+    }
     // Keys become folder and file names: one that could leave the material folder is dropped.
     if (!isSafeMapKey(m.key)) {
         qDebug() << "'kartenparser' map id rejected:" << m.key;

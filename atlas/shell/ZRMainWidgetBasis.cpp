@@ -23,9 +23,13 @@
 #include "ui_ZRMainWidget.h"
 
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
+#include <QtMath>
 
 namespace {
 // The form's texts belong to the form's translation context.
@@ -59,6 +63,7 @@ ZRMainWidgetBasis::ZRMainWidgetBasis(
     ui->topBar2->setMaximumWidth(int(256 * s + 64 * s));
     ui->searchLine->lineEdit()->setFrame(false);
     ui->searchLine->installEventFilter(this);
+    ui->searchLine->lineEdit()->installEventFilter(this);
     retranslate();
 }
 
@@ -272,7 +277,10 @@ void ZRMainWidgetBasis::changeEvent(QEvent *event)
 
 bool ZRMainWidgetBasis::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->searchLine && event->type() == QEvent::Resize)
+    // The hint's room changes with the field's size, its width with the edit's font (the
+    // program's style sheet set again).
+    const bool field = watched == ui->searchLine || watched == ui->searchLine->lineEdit();
+    if (field && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
         fitSearchHint();
     return MainWindowHost::eventFilter(watched, event);
 }
@@ -281,8 +289,9 @@ void ZRMainWidgetBasis::fitSearchHint()
 {
     // Measured once the window is laid out; every later resize of the field measures again.
     QLineEdit *edit = ui->searchLine->lineEdit();
-    if (!isVisible() || !edit->isVisible())
+    if (!isVisible() || !edit->isVisible() || fittingSearchHint)
         return;
+    const QScopedValueRollback<bool> fitting(fittingSearchHint, true);
     // The room the line edit leaves its hint, measured as it elides the hint.
     QStyleOptionFrame panel;
     panel.initFrom(edit);
@@ -295,17 +304,28 @@ void ZRMainWidgetBasis::fitSearchHint()
     const int room
         = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).width()
         - margins.left() - margins.right() - 2 * 2;
-    const int lacking = edit->fontMetrics().horizontalAdvance(edit->placeholderText()) - room;
+    // The hint's width to the next whole pixel: the line edit elides a text a fraction wider.
+    const int lacking
+        = qCeil(QFontMetricsF(edit->font()).horizontalAdvance(edit->placeholderText())) - room;
     // The hint tells that the field takes page numbers too: where the fonts standing in for
     // Verdana run wider than the bar's width allows, the bar grows by what its text lacks.
     const double s = MyUI::scale();
-    const int width = qMax(int(256 * s + 64 * s), ui->topBar2->width() + lacking);
+    const int base = int(256 * s + 64 * s);
+    const int width = qMax(base, ui->topBar2->width() + lacking);
     if (width != ui->topBar2->maximumWidth())
         ui->topBar2->setMaximumWidth(width);
+    // On a narrow screen the spacers beside the logo keep the bar below its maximum: the room
+    // the hint needs is taken from them.
+    const int least = width > base ? width : 0;
+    if (least != ui->topBar2->minimumWidth())
+        ui->topBar2->setMinimumWidth(least);
 }
 
 void ZRMainWidgetBasis::showEvent(QShowEvent *event)
 {
     shown = true;
     MainWindowHost::showEvent(event);
+    // The field's first resize comes before the window counts as visible, and a bar already
+    // at its width gets no other: measured once the shown window is laid out.
+    QTimer::singleShot(0, this, &ZRMainWidgetBasis::fitSearchHint);
 }

@@ -99,6 +99,8 @@ protected:
     std::unique_ptr<QButtonGroup> helpGroup;
     bool shown = false;
     bool initialised = false;
+    // Set while the search field's hint is fitted: the bar's new width resizes the field.
+    bool fittingSearchHint = false;
     std::unique_ptr<BrowserViewState> browserState;
     ZoomWidget *m_zoomWidget = nullptr;
     UtilsWidget *m_utilsWidget = nullptr;

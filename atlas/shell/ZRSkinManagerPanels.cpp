@@ -430,11 +430,8 @@ QString ZRSkinManager::paddedPageNumber(const QString &text)
     const int n = text.toInt(&ok, 10);
     if (!ok)
         return QString();
-    if (n < 10)
-        return QStringLiteral("00") + text;
-    if (n < 100)
-        return QStringLiteral("0") + text;
-    return text;
+    // The number, not the text as typed: "04" and "20 " name pages 4 and 20.
+    return QString::number(n).rightJustified(3, QLatin1Char('0'));
 }
 
 void ZRSkinManager::slotSuchen()

@@ -81,6 +81,8 @@ Map3DToolbar *Map3DManager2::toolbar()
         m_toolbar->setWindowFlags(
             Qt::SubWindow | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
         connect(m_toolbar, &Map3DToolbar::signalClickedItem, this, &Map3DManager2::slotClickedItem);
+        connect(m_scene.get(), &Map3DScene::signalModelReset, m_toolbar.data(),
+            &Map3DToolbar::resetButtons);
     }
     return m_toolbar;
 }
@@ -334,10 +336,20 @@ void Map3DManager2::setWindowVisible(bool visible)
 
 void Map3DManager2::updatePanelPositions()
 {
+    const QRect area = m_window ? m_window->view()->rect() : QRect();
     for (ZRWidget *panel :
-        {static_cast<ZRWidget *>(m_toolbar.data()), static_cast<ZRWidget *>(m_timePanel.data())})
-        if (panel && panel->isVisible())
-            panel->updatePosition();
+        {static_cast<ZRWidget *>(m_toolbar.data()), static_cast<ZRWidget *>(m_timePanel.data())}) {
+        if (!panel || !panel->isVisible())
+            continue;
+        panel->updatePosition();
+        // A panel is moved back only when its centre is off every screen, and a place inside
+        // the view always reads as on one: a smaller window would leave it out of reach.
+        const QRect g = panel->geometry();
+        const int x = std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width()));
+        const int y = std::max(area.top(), std::min(g.top(), area.bottom() + 1 - g.height()));
+        if (QPoint(x, y) != g.topLeft())
+            panel->move(x, y);
+    }
 }
 
 QRect Map3DManager2::panelRect() const

@@ -351,6 +351,8 @@ void Map3DScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void Map3DScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     command(CMD_RESET);
+    // The reset stops the rotation, the move mode and the water: the toolbar's toggles too.
+    emit signalModelReset();
     QGraphicsScene::mouseDoubleClickEvent(event);
 }
 

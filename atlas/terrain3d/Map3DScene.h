@@ -68,6 +68,8 @@ public:
 
 signals:
     void signalVariantenView();
+    // The double click put the model back as the toolbar's reset button does.
+    void signalModelReset();
 
 public slots:
     void slotGesture(Qt::GestureType type, QGesture *gesture);

@@ -67,6 +67,8 @@ int Map3DWidget::headerHeight() const
 
 void Map3DWidget::retranslate()
 {
+    // The close label's tooltip is the header's own; the maximise label's is set below.
+    ui->header->retranslate();
     ui->header->ui->lblMinimize->setToolTip(m_maximized ? tr("Verkleinern") : tr("Vergrößern"));
     Map3DScene::requestEngineRenewal();
     MyUI::instance()->styleMap3DWidget(ui);
@@ -86,6 +88,9 @@ void Map3DWidget::toggleMaximized()
         m_maximized = true;
         m_savedGeometry = geometry();
         ui->header->setMaximized(true);
+        // A press the view took may leave the drag flag set, and a drag keeps the window
+        // under the top bar: this placing is no drag, or the window hangs off the screen.
+        leftButtonDown = false;
         int screen = -1;
         const QList<QScreen *> screens = QGuiApplication::screens();
         if (isOnAnyScreen(m_savedGeometry.topLeft(), &screen) && screen < screens.size())

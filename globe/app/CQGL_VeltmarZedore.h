@@ -67,6 +67,7 @@ class CQtWerkzeugeDialog;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QNetworkReply;
 class CDataRect;
 struct SAtlasKarte;
 struct SDocSzene;
@@ -441,6 +442,12 @@ public:
     // Asks the server for a scene list (3 publisher, 4 the user's); when no list can come, the
     // main menu says that the data server cannot be reached.
     void RequestSceneList(const char *owner, int listKind);
+    // A scene post that did not reach the server: the teacher hears it, and the own list is
+    // asked for again.
+    void SceneSaveFailed();
+    // A request the teacher made that does not reach the server is reported with the
+    // server-unreachable text.
+    void TellIfUnreachable(QNetworkReply *reply);
     // Drawing tools: the press starts a line or a point; the flight step of the frame timer.
     bool ToolLeftButtonDown();
     // Runs the pick pass at the mouse now, outside the frame; false over the sky.
@@ -647,6 +654,8 @@ private:
     // The atlas map on the globe now, whichever way it came (maps list, pipe, hand-off file);
     // a saved scene names this one.
     bool mShownMapValid = false;
+    // The scene list the teacher asked for last (publisher or own): only it fills the table.
+    int mSceneListAsked = ENETDATA_SZENELIST_USER;
     int mShownMapAtlas = 0;
     int mShownMapPageCode = 0;
     void RememberShownMap(const CMapInfoXml &map);

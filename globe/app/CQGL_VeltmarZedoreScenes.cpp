@@ -15,6 +15,7 @@
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 #include "util/MessageBoxes.h"
+#include "util/TextTable.h"
 #include "util/TraceHooks.h"
 
 #include <QByteArray>
@@ -50,6 +51,27 @@ int atlasCodeFromKmz(const std::string &kmz, int fallback)
     return std::atoi(kmz.substr(0, cut).c_str());
 }
 
+// Runs failed once a scene request has not reached the server (or none could be started);
+// after the reply is done with, as a message box waits for the teacher.
+template <class Failed> void whenFailed(QObject *context, QNetworkReply *reply, Failed failed)
+{
+    auto later
+        = [context, failed] { QMetaObject::invokeMethod(context, failed, Qt::QueuedConnection); };
+    if (!reply) {
+        later();
+        return;
+    }
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, later] {
+        if (reply->error() != QNetworkReply::NoError)
+            later();
+    });
+}
+
+void showServerUnreachable()
+{
+    ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
+}
+
 } // namespace
 
 void CQGL_VeltmarZedore::RememberShownMap(const CMapInfoXml &map)
@@ -73,7 +95,8 @@ void CQGL_VeltmarZedore::RequestSceneList(const char *owner, int listKind)
     // The client passes on answers only: a list that fails would leave the table empty without
     // a word.
     auto failed = [this, listKind] {
-        if (CQtTabDialog *menu = MainMenu())
+        CQtTabDialog *menu = MainMenu();
+        if (menu && listKind == mSceneListAsked)
             menu->ShowSceneListFailed(listKind);
     };
     if (!reply) {
@@ -88,11 +111,13 @@ void CQGL_VeltmarZedore::RequestSceneList(const char *owner, int listKind)
 
 void CQGL_VeltmarZedore::SlotVeltmarSzenen()
 {
+    mSceneListAsked = ENETDATA_SZENELIST_VELTMAR;
     RequestSceneList(kPublisherOwner, ENETDATA_SZENELIST_VELTMAR);
 }
 
 void CQGL_VeltmarZedore::SlotEigeneSzenen()
 {
+    mSceneListAsked = ENETDATA_SZENELIST_USER;
     if (ScenesOnServer()) {
         RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return;
@@ -104,6 +129,8 @@ void CQGL_VeltmarZedore::SlotEigeneSzenen()
 
 void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
 {
+    // The menu shows the own scenes with the save.
+    mSceneListAsked = ENETDATA_SZENELIST_USER;
     SDocSzene doc;
     if (mShownMapValid) {
         doc.mAtlas = mShownMapAtlas;
@@ -129,7 +156,10 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
         if (mNetwork) {
             // The own list follows the post's answer: asked for now, it could be read before
             // the scene is stored and arrive last, without it.
-            mNetwork->PostSzeneData(bytes.get(), length);
+            // The client passes on answers only: a failed post would lose the scene without a
+            // word.
+            whenFailed(
+                this, mNetwork->PostSzeneData(bytes.get(), length), [this] { SceneSaveFailed(); });
             return;
         }
     } else {
@@ -138,18 +168,34 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
     SlotEigeneSzenen();
 }
 
+void CQGL_VeltmarZedore::SceneSaveFailed()
+{
+    // The view and the typed name stay as they were: a second click saves the scene.
+    showServerUnreachable();
+    // The save has put the radios on the own scenes; the table still shows the list before.
+    if (mSceneListAsked == ENETDATA_SZENELIST_USER)
+        SlotEigeneSzenen();
+}
+
+void CQGL_VeltmarZedore::TellIfUnreachable(QNetworkReply *reply)
+{
+    whenFailed(this, reply, showServerUnreachable);
+}
+
 void CQGL_VeltmarZedore::SlotSzeneAktivieren(std::string name, ESzeneType type)
 {
+    // A click that cannot reach the server says so instead of doing nothing.
     if (type == ESZENE_USER) {
         if (ScenesOnServer()) {
             if (mNetwork)
-                mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str());
+                TellIfUnreachable(
+                    mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str()));
         } else {
             ActivateSzeneDataLokal(name);
         }
     } else if (type == ESZENE_VELTMAR) {
         if (mNetwork)
-            mNetwork->ReceiveSzeneXml(kPublisherOwner, name.c_str());
+            TellIfUnreachable(mNetwork->ReceiveSzeneXml(kPublisherOwner, name.c_str()));
     }
 }
 
@@ -157,7 +203,7 @@ void CQGL_VeltmarZedore::SlotSzeneLoeschen(std::string name)
 {
     if (ScenesOnServer()) {
         if (mNetwork)
-            mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str());
+            TellIfUnreachable(mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str()));
         return;
     }
     mEngine->DeleteSzeneLokal(name);
@@ -243,7 +289,8 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
     case ENETDATA_SZENELIST_VELTMAR:
     case ENETDATA_SZENELIST_USER:
         mEngine->ParseSzeneList(type, data.constData(), data.size());
-        if (menu)
+        // A list that comes after the teacher chose the other one is not shown over it.
+        if (menu && type == mSceneListAsked)
             menu->FillSceneTable(type);
         return true;
     case ENETDATA_SZENE: ActivateSzeneData(data); return true;
@@ -252,14 +299,17 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
         const std::string path = mEngine->mPaths.mTemp + kPathSeparator + kSceneSaveReply;
         WriteFileAtomically(path.c_str(), data.constData(), data.size());
         mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
-        if (menu)
-            menu->FillSceneTable(ENETDATA_SZENELIST_USER);
-        SlotEigeneSzenen();
+        if (mSceneListAsked == ENETDATA_SZENELIST_USER) {
+            if (menu)
+                menu->FillSceneTable(ENETDATA_SZENELIST_USER);
+            RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
+        }
         return true;
     }
     case ENETDATA_SZENE_DELETE:
         ShowMessageBox("Szene geloescht");
-        RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
+        if (mSceneListAsked == ENETDATA_SZENELIST_USER)
+            RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return true;
     case ENETDATA_FLIGHTLIST_SAVE:
         // A diagnostic line for the trace, nothing on the program's output.

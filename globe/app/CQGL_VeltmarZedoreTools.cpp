@@ -17,10 +17,12 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
+#include "util/AnsiText.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
 #include <QApplication>
+#include <QTextCodec>
 #include <QUrl>
 
 #include <memory>
@@ -218,12 +220,13 @@ void CQGL_VeltmarZedore::SlotAddUserText(const QString &text)
 {
     if (!mEngine || !mInterface)
         return;
-    const QByteArray latin1 = text.toLatin1();
+    // The label fonts hold Windows-1252: Latin-1 would turn "Š", "Œ" or "€" into "?".
+    const QByteArray ansi = AnsiCodec()->fromUnicode(text);
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     mClickObject = ECLICKOBJECT_LABEL;
     mInterface->SetToolMode(ETOOL_NODRAW);
     const CVector2<double> centre(mEngine->mFrontLong, mEngine->mFrontLati);
-    mEngine->AddUserText(latin1.constData(), &centre, 0);
+    mEngine->AddUserText(ansi.constData(), &centre, 0);
 }
 
 void CQGL_VeltmarZedore::SlotTextToolReleased()

@@ -558,8 +558,15 @@ bool CQGL_VeltmarZedore::SaveGlobePicture(const QString &path)
 
 void CQGL_VeltmarZedore::SlotSaveScreen()
 {
-    const QString path = QFileDialog::getSaveFileName(
+    QFileDialog dialog(
         parentWidget(), tr("Bildschirm speichern"), QDir::homePath(), QStringLiteral("*.png"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without ".png" would give a picture no viewer recognises; with the suffix
+    // added by the dialog, its overwrite question asks about the file really written.
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
     if (path.isEmpty())
         return;
     if (!SaveGlobePicture(path))

@@ -199,7 +199,9 @@ void CQGL_VeltmarZedore::LoadServerFile(
     // A name too long for the header would address another file: send nothing.
     if (!header.Init(SServerFileHeader::LOAD, mUserAccountName.c_str(), folder, fileName.c_str()))
         return;
-    mNetwork->PostLoadFile(&header, replyType);
+    // The flight list and a flypath the teacher asked for: without them the dialog stays
+    // empty or the click does nothing, so an unreachable server is said.
+    TellIfUnreachable(mNetwork->PostLoadFile(&header, replyType));
 }
 
 void CQGL_VeltmarZedore::DeleteServerFile(const char *folder, const std::string &fileName, int)
@@ -209,7 +211,7 @@ void CQGL_VeltmarZedore::DeleteServerFile(const char *folder, const std::string 
     SServerFileHeader header;
     if (!header.Init(SServerFileHeader::REMOVE, mUserAccountName.c_str(), folder, fileName.c_str()))
         return;
-    mNetwork->PostLoadFile(&header, ENETDATA_FLIGHTPATH_DELETE);
+    TellIfUnreachable(mNetwork->PostLoadFile(&header, ENETDATA_FLIGHTPATH_DELETE));
 }
 
 void CQGL_VeltmarZedore::SaveServerFile(
@@ -220,7 +222,8 @@ void CQGL_VeltmarZedore::SaveServerFile(
     SServerFileHeader &header = SaveHeader();
     if (!header.Init(SServerFileHeader::SAVE, mUserAccountName.c_str(), folder, fileName.c_str()))
         return;
-    mNetwork->PostSaveFile(&header, bytes.constData(), bytes.size(), replyType);
+    // A flypath that does not reach the server would be gone after a restart without a word.
+    TellIfUnreachable(mNetwork->PostSaveFile(&header, bytes.constData(), bytes.size(), replyType));
 }
 
 void CQGL_VeltmarZedore::GetFlightListAnswer(QByteArray *data)

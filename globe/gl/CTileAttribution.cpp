@@ -1,6 +1,10 @@
 #include "gl/CTileAttribution.h"
 
+#include "util/AnsiText.h"
 #include "util/XmlReaderTree.h"
+
+#include <QString>
+#include <QTextCodec>
 
 #include <locale>
 #include <sstream>
@@ -70,7 +74,9 @@ CTileAttribution::SEntry ReadEntry(SXmlReaderNode *c)
     entry.mZoomMin = StreamNumber<int>(c->GetAttribute("zoomMin"));
     entry.mZoomMax = StreamNumber<int>(c->GetAttribute("zoomMax"));
     entry.mArea = c->GetAttribute("area");
-    entry.mText = c->GetText();
+    // The XML reader hands out UTF-8; the globe's fonts draw Windows-1252, where "(c)" or an
+    // accented name would otherwise show as two wrong letters.
+    entry.mText = AnsiCodec()->fromUnicode(QString::fromStdString(c->GetText())).toStdString();
     return entry;
 }
 

@@ -124,7 +124,15 @@ void CG3DResourceTextfield::Draw(const SResArea &area)
         if (float(end) > float(w0) + a.x - 12 && !mText.empty()) {
             // Too wide: one character less per frame until it fits.
             mFull = true;
-            mText.pop_back();
+            if (mTypedRun > 0 && mCursor > 0 && mCursor <= int(mText.size())) {
+                // A key typed into the middle is the one refused, not the end of the text.
+                mText.erase(size_t(mCursor) - 1, 1);
+                --mCursor;
+                --mTypedRun;
+                UpdateCursorX();
+            } else {
+                mText.pop_back();
+            }
             mFull = false;
             // The cursor stays on the text: past its end it would sit after a character that
             // is gone.
@@ -132,6 +140,8 @@ void CG3DResourceTextfield::Draw(const SResArea &area)
                 mCursor = int(mText.size());
                 UpdateCursorX();
             }
+        } else {
+            mTypedRun = 0;
         }
         if (++mBlinkCount > mBlinkPeriod)
             mBlinkCount = 0;
@@ -165,10 +175,12 @@ int CG3DResourceTextfield::SendChar(int code)
             mCursor = std::min(std::max(mCursor, 0), length);
             mText.insert(mText.begin() + mCursor, char(code));
             ++mCursor;
+            ++mTypedRun;
             UpdateCursorX();
         }
         return 1;
     }
+    mTypedRun = 0;
     switch (code) {
     case KEY_BACKSPACE:
         if (mText.empty())
@@ -214,6 +226,7 @@ int CG3DResourceTextfield::SendChar(int code)
 void CG3DResourceTextfield::SetFocus(bool on)
 {
     ShowChildren(on);
+    mTypedRun = 0;
     if (on) {
         mCursor = mClickIndex;
         mCursorX = mClickX;

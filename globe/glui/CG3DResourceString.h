@@ -88,4 +88,6 @@ public:
     int mCursorX = 0;
     int mClickIndex = 0;
     int mClickX = 0;
+    // Characters typed just before the cursor since the text last fitted the field.
+    int mTypedRun = 0;
 };

@@ -189,17 +189,17 @@ QNetworkReply *CQGL_TPX_Network::ReceiveSzeneList(const char *owner, bool publis
     return request.mRecId;
 }
 
-void CQGL_TPX_Network::ReceiveSzeneXml(const char *owner, const char *scene)
+QNetworkReply *CQGL_TPX_Network::ReceiveSzeneXml(const char *owner, const char *scene)
 {
-    sceneRequest("LOAD", owner, scene, ENETDATA_SZENE);
+    return sceneRequest("LOAD", owner, scene, ENETDATA_SZENE);
 }
 
-void CQGL_TPX_Network::DeleteSzene(const char *owner, const char *scene)
+QNetworkReply *CQGL_TPX_Network::DeleteSzene(const char *owner, const char *scene)
 {
-    sceneRequest("DELE", owner, scene, ENETDATA_SZENE_DELETE);
+    return sceneRequest("DELE", owner, scene, ENETDATA_SZENE_DELETE);
 }
 
-void CQGL_TPX_Network::sceneRequest(
+QNetworkReply *CQGL_TPX_Network::sceneRequest(
     const char *command, const char *owner, const char *scene, ENetDataType type)
 {
     const std::string path = std::string(kSceneScript) + "?command=" + command
@@ -209,9 +209,10 @@ void CQGL_TPX_Network::sceneRequest(
     request.mName = owner ? owner : "";
     request.mDataType = type;
     mFileRequests.push_back(request);
+    return request.mRecId;
 }
 
-void CQGL_TPX_Network::PostSzeneData(const char *xml, int length)
+QNetworkReply *CQGL_TPX_Network::PostSzeneData(const char *xml, int length)
 {
     const QByteArray body(xml, xml && length > 0 ? length : 0);
     SNetRequest request;
@@ -219,9 +220,10 @@ void CQGL_TPX_Network::PostSzeneData(const char *xml, int length)
     request.mName = "?";
     request.mDataType = ENETDATA_SZENE_SAVE;
     mFileRequests.push_back(request);
+    return request.mRecId;
 }
 
-void CQGL_TPX_Network::PostLoadFile(const SServerFileHeader *header, int dataType)
+QNetworkReply *CQGL_TPX_Network::PostLoadFile(const SServerFileHeader *header, int dataType)
 {
     const QByteArray body(reinterpret_cast<const char *>(header->Bytes()), kServerFileHeaderSize);
     SNetRequest request;
@@ -229,9 +231,10 @@ void CQGL_TPX_Network::PostLoadFile(const SServerFileHeader *header, int dataTyp
     request.mName = std::string(header->mFile, strnlen(header->mFile, sizeof header->mFile));
     request.mDataType = dataType;
     mFileRequests.push_back(request);
+    return request.mRecId;
 }
 
-void CQGL_TPX_Network::PostSaveFile(
+QNetworkReply *CQGL_TPX_Network::PostSaveFile(
     const SServerFileHeader *header, const char *data, int length, int dataType)
 {
     if (length < 0 || !data)
@@ -247,6 +250,7 @@ void CQGL_TPX_Network::PostSaveFile(
     request.mName = "?";
     request.mDataType = dataType;
     mFileRequests.push_back(request);
+    return request.mRecId;
 }
 
 void CQGL_TPX_Network::RequestHeight(double, double, double) { }

@@ -93,12 +93,16 @@ public:
     void ReceiveSegment(const CSegment &segment, const std::string &path);
     // The request's reply (null when none could be started), for a caller that watches it fail.
     QNetworkReply *ReceiveSzeneList(const char *owner, bool publisher);
-    void ReceiveSzeneXml(const char *owner, const char *scene);
-    void DeleteSzene(const char *owner, const char *scene);
-    void PostSzeneData(const char *xml, int length);
-    void PostLoadFile(const SServerFileHeader *header, int dataType);
+    // Both give the request's reply (null when none could be started), as PostSzeneData does.
+    QNetworkReply *ReceiveSzeneXml(const char *owner, const char *scene);
+    QNetworkReply *DeleteSzene(const char *owner, const char *scene);
+    // The post's reply (null when none could be started), for a caller that watches it fail.
+    QNetworkReply *PostSzeneData(const char *xml, int length);
+    // Both give the request's reply, as PostSzeneData does.
+    QNetworkReply *PostLoadFile(const SServerFileHeader *header, int dataType);
     // The body (header, then data) stays alive until the next upload starts.
-    void PostSaveFile(const SServerFileHeader *header, const char *data, int length, int dataType);
+    QNetworkReply *PostSaveFile(
+        const SServerFileHeader *header, const char *data, int length, int dataType);
     // Heights never come from this client.
     void RequestHeight(double x, double y, double z);
 
@@ -157,7 +161,8 @@ private:
     bool hasReceiver(const QMetaMethod &signal) const;
     std::string fileServiceHost() const;
     // A GET of the scene service for one named scene of an owner.
-    void sceneRequest(const char *command, const char *owner, const char *scene, ENetDataType type);
+    QNetworkReply *sceneRequest(
+        const char *command, const char *owner, const char *scene, ENetDataType type);
     int elapsed() const;
 
     const QElapsedTimer *mClock = nullptr;

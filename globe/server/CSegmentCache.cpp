@@ -4,6 +4,7 @@
 #include "server/MapDataFiles.h"
 #include "util/FileUtil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -91,9 +92,13 @@ int64_t CSegmentCache::Add(const CSegment &segment, const char *data, int size)
     bool truncate = false;
     if (offset < 0) {
         offset = 0;
-        truncate = true;
-        // The records loaded so far point into data that is gone.
-        mIndex.clear();
+        // Empty tiles write no data file: records that all have size 0 point at nothing
+        // lost, and starting anew would forget every tile the server does not have.
+        truncate = std::any_of(
+            mIndex.begin(), mIndex.end(), [](const auto &entry) { return entry.second.mSize > 0; });
+        // Otherwise the records loaded so far point into data that is gone.
+        if (truncate)
+            mIndex.clear();
     }
     SOsmCacheRecord r;
     r.mSegment = segment;

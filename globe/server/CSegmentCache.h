@@ -39,7 +39,8 @@ public:
 
     // Appends the tile (data may be null for an empty tile) and returns the offset of its
     // bytes in the data file, -1 when not initialised or a file cannot be written. A missing
-    // data file starts both files anew, and the loaded index with them.
+    // data file starts both files anew, and the loaded index with them, unless every record
+    // so far is of an empty tile.
     int64_t Add(const CSegment &segment, const char *data, int size);
     // Offset of the tile's bytes and their size; -1 when the tile is not cached.
     int64_t Find(const CSegment &segment, int *size) const;

@@ -98,12 +98,17 @@ void ShowInfoBox(const char *text)
 
 bool ShowQuestionBox(const char *text)
 {
+    return ShowQuestionBox(latin1(text));
+}
+
+bool ShowQuestionBox(const QString &text)
+{
     CStageGuard stage(true);
-    // The text table is UTF-8, unlike the Latin-1 question text.
+    // The text table is UTF-8.
     const QString yes = QString::fromUtf8(GetText(1110));
     const QString no = QString::fromUtf8(GetText(1111));
     const SMessageBoxRequest request {
-        EMSGBOX_QUESTION, latin1(GlobalProgramTitle()), latin1(text), {yes, no}, false};
+        EMSGBOX_QUESTION, latin1(GlobalProgramTitle()), text, {yes, no}, false};
     const int answer = ask(request);
     if (answer != -2)
         return answer == 0;

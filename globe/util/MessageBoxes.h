@@ -30,6 +30,8 @@ void ShowMessageBoxStream(const std::ostringstream &stream);
 void ShowMessageBoxText(const QString &text);
 void ShowInfoBox(const char *text);
 bool ShowQuestionBox(const char *text);
+// For texts with a user's names in them, which Latin-1 would turn into question marks.
+bool ShowQuestionBox(const QString &text);
 
 // Shows the text, writes it to standard error and ends the process with a failure code.
 void FatalExit(const char *text);

@@ -7,7 +7,12 @@
 
 namespace {
 
-enum EKindDialogText { ETEXT_CHOOSE = 1251, ETEXT_BACK = 1255, ETEXT_LOGIN = 1256 };
+enum EKindDialogText {
+    ETEXT_CHOOSE = 1251,
+    ETEXT_SCHOOL = 1252,
+    ETEXT_BACK = 1255,
+    ETEXT_LOGIN = 1256
+};
 
 QString anmelde2Text(unsigned int id)
 {
@@ -41,11 +46,17 @@ void CQtAnmeldeDialog2::SetLanguage(int language)
 {
     mUi->WindowTitle->setText(anmelde2Text(ETEXT_LOGIN));
     mUi->labelTextWaehleAccount->setText(anmelde2Text(ETEXT_CHOOSE));
+    // The pupils' choice is a text of the interface; the two account names are names.
+    mUi->radioButtonLoginSchool->setText(anmelde2Text(ETEXT_SCHOOL));
     mUi->pushButtonZurueck->setText(anmelde2Text(ETEXT_BACK));
     mUi->pushButtonAnmelden->setText(anmelde2Text(ETEXT_LOGIN));
     mLanguage = language;
     if (mAccountForm)
         mAccountForm->SetLanguage(language);
+    // The school form follows too: left in the language it was made in, it would speak
+    // German after a switch to English.
+    if (mSchoolForm)
+        mSchoolForm->SetLanguage(language);
 }
 
 void CQtAnmeldeDialog2::HideDialog()

@@ -6,7 +6,16 @@
 
 namespace {
 
-enum ESchoolFormText { ETEXT_BACK = 1255, ETEXT_LOGIN = 1256 };
+// The labels the school form shares with the account form take the account form's texts.
+enum ESchoolFormText {
+    ETEXT_TITLE = 158,
+    ETEXT_USER = 149,
+    ETEXT_PASSWORD = 150,
+    ETEXT_KEEP = 159,
+    ETEXT_SCHOOL_ID = 1253,
+    ETEXT_BACK = 1255,
+    ETEXT_LOGIN = 1256
+};
 
 QString schoolText(unsigned int id)
 {
@@ -45,6 +54,12 @@ void CQtAnmeldeDialogSchool::Init(QObject *receiver, SAccountSettings *account)
 
 void CQtAnmeldeDialogSchool::SetLanguage(int)
 {
+    // Otherwise the English interface asks for "Benutzername" and "Passwort".
+    mUi->WindowTitle->setText(schoolText(ETEXT_TITLE));
+    mUi->benutzerNameLabel->setText(schoolText(ETEXT_USER));
+    mUi->benutzerPassLabel->setText(schoolText(ETEXT_PASSWORD));
+    mUi->merkenCheckbox->setText(schoolText(ETEXT_KEEP));
+    mUi->label->setText(schoolText(ETEXT_SCHOOL_ID));
     mUi->pushButtonAnmelden->setText(schoolText(ETEXT_LOGIN));
     mUi->pushButtonZurueck->setText(schoolText(ETEXT_BACK));
 }

@@ -78,7 +78,11 @@ void CQtLegendeDialog::LoadLegende(QByteArray *data, const char *path)
     file.CloseFile();
 
     CGraflibJpeg jpeg;
-    if (!jpeg.Read(path))
+    // A full disk leaves the stored copy short; the bytes received still make the legend.
+    if (!jpeg.Read(path)
+        && !(data
+            && jpeg.ReadMemory(
+                reinterpret_cast<const unsigned char *>(data->constData()), size_t(data->size()))))
         return;
     if (jpeg.mBits == 8)
         jpeg.ExpandGrey();

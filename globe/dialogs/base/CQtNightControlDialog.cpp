@@ -18,9 +18,11 @@ CQtNightControlDialog::~CQtNightControlDialog() = default;
 void CQtNightControlDialog::Init()
 {
     QWidget *w = mParent;
+    // Departure: the value, not only a drag, sets the season, so a click on the groove, the
+    // keys and the wheel move the sun with the handle.
     if (w)
-        connect(
-            ui->horizontalSliderTime, SIGNAL(sliderMoved(int)), w, SLOT(SlotNightTimeChanged(int)));
+        connect(ui->horizontalSliderTime, SIGNAL(valueChanged(int)), w,
+            SLOT(SlotNightTimeChanged(int)));
     connect(ui->pushButtonBeenden, &QPushButton::clicked, this, &CQtNightControlDialog::SlotClose);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     connect(ui->hideButton, &QPushButton::clicked, this, &CQtStandardDialog::SlotMinimize);

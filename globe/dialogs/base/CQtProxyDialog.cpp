@@ -331,7 +331,9 @@ void CQtProxyDialog::SlotFinished(QNetworkReply *reply)
         return;
     }
     switch (JudgeConnectionReply(ReplyBody(reply))) {
-    case ECONNECTION_SHORT: failed(); return;
+    // Too short for the marker is no answer of the globe's server either; without a word the
+    // login would just stay open.
+    case ECONNECTION_SHORT:
     case ECONNECTION_WRONG:
         ShowMessageBox("Falsche Server-Antwort!");
         failed();

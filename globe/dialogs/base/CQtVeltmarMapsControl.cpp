@@ -39,9 +39,11 @@ void CQtVeltmarMapsControl::Init(CG3D_Engine *engine)
         slider->setRange(0, 1000);
         slider->setValue(0);
     }
-    connect(mUi->TransparenzSlider, &QSlider::sliderMoved, this,
+    // Departure: the values, not only drags, act, so a click on the groove, the keys and the
+    // wheel change the map with the handle.
+    connect(mUi->TransparenzSlider, &QSlider::valueChanged, this,
         &CQtVeltmarMapsControl::SlotTransparenzSliderMoved);
-    connect(mUi->PhasenSlider, &QSlider::sliderMoved, this,
+    connect(mUi->PhasenSlider, &QSlider::valueChanged, this,
         &CQtVeltmarMapsControl::SlotPhasenSliderMoved);
     connect(mUi->ZusatzInformationenButton, &QPushButton::clicked, this,
         &CQtVeltmarMapsControl::SlotZusatzInfo);

@@ -195,6 +195,9 @@ void CQtFlypathDialog::SetLanguage(int language)
     labelSpeed->setText(flypathText(161));
     pushButtonSavePath->setText(flypathText(165));
     flypathTable->setHorizontalHeaderLabels({flypathText(168), flypathText(169)});
+    // Departure: the text table has no text for the box, and the English interface would
+    // keep the form's German word.
+    checkBoxEndlos->setText(language == 0 ? flypathTr("Endlos") : QStringLiteral("Endless"));
 }
 
 void CQtFlypathDialog::ShowFlypathTool()
@@ -262,10 +265,14 @@ void CQtFlypathDialog::SlotTableCellClicked(int row, int column)
     const std::string name = mFlypathList[size_t(row)].mName;
     std::string fileName;
     if (column == 1) {
-        const QString question = flypathTr("Flugpfad") + " \"" + QString::fromUtf8(name.c_str())
-            + "\"" + flypathTr(" wirklich l\u00f6schen?");
-        // The question box's buttons are "Ja" (accept) and "Nein" (reject).
-        if (!ShowQuestionBox(question.toLatin1().constData()))
+        // Departure: the globe installs no translation of its dialogs, so the English
+        // interface gets its own wording, as the scene table's question does.
+        const QString shown = QString::fromUtf8(name.c_str());
+        const QString question = mLanguage == 0
+            ? flypathTr("Flugpfad") + " \"" + shown + "\"" + flypathTr(" wirklich l\u00f6schen?")
+            : QString("Delete flypath \"%1\"?").arg(shown);
+        // The buttons are texts 1110 and 1111: "Ja" and "Nein", "Yes" and "No".
+        if (!ShowQuestionBox(question))
             return;
         if (mEngine->GetFlypathFilename(name, fileName)) {
             // A list that cannot be written keeps the entry; the server keeps the file.
@@ -298,7 +305,9 @@ void CQtFlypathDialog::SlotSavePath()
         emit SignalFlypathFileNotWritten(failed);
         return;
     }
-    if (exists == 0 || !ShowQuestionBox("Name existiert. Ueberschreiben?"))
+    const char *overwrite = mLanguage == 0 ? "Name existiert. Ueberschreiben?"
+                                           : "A flypath of this name exists. Overwrite it?";
+    if (exists == 0 || !ShowQuestionBox(overwrite))
         return;
     if (mEngine->SaveFlypathServer(name, exists, fileName, path, true, &failed))
         emit SignalSaveFlightPath(fileName, path);

@@ -128,6 +128,11 @@ void CQtSymbolEigenschaftenDialog::SetLanguage(int language)
     mUi->groupBoxTextRotation->setTitle(text(2702));
     mUi->pushButtonEinsetzen->setText(text(2703));
     mUi->pushButtonLoeschen->setText(text(2704));
+    // The move hint of the tools dialog, so that it follows the language with the buttons.
+    mUi->labelSymbolText_2->setText(text(5003));
+    // Departure: the name shown follows the language too, as the buttons beside it do.
+    if (mSymbol)
+        mUi->labelSymbolText->setText(SymbolName(*mSymbol, language));
 }
 
 void CQtSymbolEigenschaftenDialog::changeEvent(QEvent *event)

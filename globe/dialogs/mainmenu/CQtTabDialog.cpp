@@ -562,6 +562,11 @@ void CQtTabDialog::FillMapTable(int maxRows)
     mUi->VeltmarMapsTableWidgetA->show();
     mUi->VeltmarMapsTableWidgetA->horizontalHeader()->show();
     mUi->VeltmarMapsTableWidgetB->hide();
+    // A new list (another atlas, a reload) comes in the order the checked radio shows.
+    if (mUi->sortAlpha->isChecked())
+        SlotSortAlpha(true);
+    else if (mUi->sortPage->isChecked())
+        SlotSortPage(true);
     SetLanguage(mLanguage);
 }
 

@@ -30,9 +30,19 @@ double ParseGrad(const QString &text)
         s[0] = ' ';
         sign = -1.0;
     }
-    for (char c : s)
-        if (c == 'S' || c == 's' || c == 'W' || c == 'w')
+    // A word for the southern or western half turns the sign ("S", "Süd", "W", "West"); the
+    // letters inside other words do not ("Ost" is east, and "West" is west, not east).
+    bool wordStart = true;
+    for (const QChar c : text) {
+        if (!c.isLetter()) {
+            wordStart = true;
+            continue;
+        }
+        const char letter = c.toLatin1();
+        if (wordStart && (letter == 'S' || letter == 's' || letter == 'W' || letter == 'w'))
             sign = -sign;
+        wordStart = false;
+    }
     std::vector<std::string> runs;
     ExtractTokens(s, &runs, "0123456789.-");
     double value = 0.0;

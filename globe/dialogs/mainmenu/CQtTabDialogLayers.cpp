@@ -9,9 +9,46 @@
 
 #include "ui_CQtTabDialog.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 
+#include <functional>
+
 namespace {
+
+// The space key ticks a layer as a click on its box does. Qt's own toggle changes only the box,
+// and the globe would go on showing the layer as it was.
+class LayerKeyToggle : public QObject
+{
+public:
+    LayerKeyToggle(QListWidget *list, std::function<void(QListWidgetItem *)> report)
+        : QObject(list)
+        , mList(list)
+        , mReport(std::move(report))
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Space && key->key() != Qt::Key_Select)
+            || key->modifiers() != Qt::NoModifier)
+            return false;
+        QListWidgetItem *item = mList->currentItem();
+        if (!item || !(item->flags() & Qt::ItemIsEnabled)
+            || !item->data(Qt::CheckStateRole).isValid())
+            return false;
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        mReport(item);
+        return true;
+    }
+
+private:
+    QListWidget *mList;
+    std::function<void(QListWidgetItem *)> mReport;
+};
 
 struct SLayerItem
 {
@@ -57,6 +94,8 @@ QString layersTabText(unsigned int id)
 void CQtTabDialog::ConnectLayerControls()
 {
     connect(mUi->listLegende, &QListWidget::itemClicked, this, &CQtTabDialog::SlotItemActivated);
+    mUi->listLegende->installEventFilter(new LayerKeyToggle(
+        mUi->listLegende, [this](QListWidgetItem *item) { SlotItemActivated(item); }));
     connect(mUi->pushButtonAlleAus, &QPushButton::clicked, this, &CQtTabDialog::SlotAlleEbenen);
     connect(mUi->radioButtonPhy, &QRadioButton::clicked, this, &CQtTabDialog::SlotClickedButtonPhy);
     connect(mUi->radioButtonSat, &QRadioButton::clicked, this, &CQtTabDialog::SlotClickedButtonSat);

@@ -19,6 +19,7 @@ namespace {
 enum { ELIST_VELTMAR = 3, ELIST_USER = 4 };
 const char kTrashIcon[] = "daten/icons/06_papierkorb.png";
 const int kOverwriteQuestion = 1100;
+const int kNameBeyondLatin1 = 1101;
 
 // Scene names are byte strings: UTF-8 from the local store, Latin-1 from older lists.
 QString sceneName(const std::string &name)
@@ -144,7 +145,7 @@ void CQtTabDialog::SceneTableClicked(int row, int column)
         ? QString::fromUtf8("Szene \"%1\" wirklich löschen?").arg(sceneName(name))
         : QString("Delete scene \"%1\"?").arg(sceneName(name));
     // The question box's buttons are texts 1110 and 1111: "Ja" and "Nein", "Yes" and "No".
-    if (ShowQuestionBox(text.toLatin1().constData()))
+    if (ShowQuestionBox(text))
         emit SignalSzeneLoeschen(name);
 }
 
@@ -163,15 +164,20 @@ void CQtTabDialog::SlotVeltmarSzenenButton(bool checked)
 void CQtTabDialog::SlotSzeneSpeichernButton(bool)
 {
     const QString name = mUi->sceneNameEdit->text();
+    // The scene server keeps names as Latin-1 bytes: "Łódź" would be stored as "?ód?", over
+    // any other scene that comes out the same.
+    const bool local = LocalSceneMode();
+    if (!local && !name.isEmpty() && QString::fromLatin1(name.toLatin1()) != name) {
+        ShowMessageBoxText(QString::fromUtf8(GetText(kNameBeyondLatin1)));
+        return;
+    }
     // The name as the own list holds it: the local store keeps UTF-8, the server the Latin-1
     // name the upload names.
-    const bool local = LocalSceneMode();
     const std::string listed = (local ? name.toUtf8() : name.toLatin1()).toStdString();
     if (mEngine && local)
         mEngine->FillUserSzeneListLokal();
     if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(listed)) {
-        const QByteArray question = QString::fromUtf8(GetText(kOverwriteQuestion)).toLatin1();
-        if (!ShowQuestionBox(question.constData()))
+        if (!ShowQuestionBox(QString::fromUtf8(GetText(kOverwriteQuestion))))
             return;
     }
     if (name.isEmpty()) {

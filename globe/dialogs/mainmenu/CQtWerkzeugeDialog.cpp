@@ -104,6 +104,10 @@ void CQtWerkzeugeDialog::Init()
         ui.tabWidget->setTabIcon(i, QIcon(QString::fromLatin1(kTabIcons[i])));
     ui.tabWidget->setCurrentIndex(0);
     mPageIndex = 0;
+    // The style's tab margins make six icon tabs wider than the window: the objects and delete
+    // tabs would hide behind scroll arrows. Each tab gets its share of the width instead.
+    ui.tabWidget->setStyleSheet(QString("QTabBar::tab { width: %1px; padding: 0px; }")
+                                    .arg(ui.tabWidget->width() / ui.tabWidget->count()));
 
     QPushButton *widths[] = {ui.buttonStrich1, ui.buttonStrich2, ui.buttonStrich3, ui.buttonStrich4,
         ui.buttonStrich5, ui.buttonStrich6};
@@ -513,6 +517,9 @@ void CQtWerkzeugeDialog::SetLanguage(int language)
     ui.pushButtonDeleteLastLine->setText(werkzeugeText(96));
     ui.pushButtonFinishPolyline->setText(werkzeugeText(5002));
     ui.labelMoveObjectHint->setText(werkzeugeText(5003));
+    // The text page carries the same hint; left in the form's German it would be the one
+    // German line of the English interface.
+    ui.labelSymbolText_3->setText(werkzeugeText(5003));
     ui.labelSmartboardHinweis1->setText(werkzeugeText(101));
     ui.labelSmartboardHinweis2->setText(werkzeugeText(102));
 

@@ -130,6 +130,39 @@ private slots:
         window()->ubersichtenWidget()->pageProdukte->refresh();
     }
 
+    // A click on another edition answered No: nothing is handed over and the strip's selection
+    // goes back from the clicked edition to the running one.
+    void declinedSwitchKeepsRunningEditionSelected()
+    {
+        ZRUbersichtenWidget2 *overview = window()->ubersichtenWidget();
+        overview->showOverview();
+        overview->tabButtons->button(UbersichtenWidget2::Produkte)->click();
+        PageProdukte *page = overview->pageProdukte;
+        auto *list = qobject_cast<QListView *>(page->listView());
+        QVERIFY(list);
+        const QString running = produkt()->produktInfoId();
+        QModelIndex other;
+        for (int row = 0; row < list->model()->rowCount() && !other.isValid(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(Qt::UserRole + 1).toString() != running)
+                other = index;
+        }
+        QVERIFY(other.isValid());
+        list->scrollTo(other);
+        QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(other).center()));
+        QSignalSpy apply(page, &PageProdukte::signalApply);
+        const auto seen = answerNextBox(QMessageBox::No);
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(other).center());
+        QTRY_VERIFY(seen->answered);
+        QVERIFY2(
+            seen->text.contains(other.data(Qt::UserRole + 3).toString()), qPrintable(seen->text));
+        QCOMPARE(apply.count(), 0);
+        const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(Qt::UserRole + 1).toString(), running);
+    }
+
     // The switch to the scene's atlas waits for the open scene to be saved; the teacher then
     // picks another edition on the editions page. That edition starts on its own, without
     // the scene of the atlas left behind asking to switch again.

@@ -273,10 +273,12 @@ private slots:
         PageProdukte *page = overview->pageProdukte;
         QSignalSpy apply(page, &PageProdukte::signalApply);
         const QModelIndex current = page->listView()->selectionModel()->selectedIndexes().first();
+        // A press moves the selection before it asks; declining must put it back.
+        page->listView()->selectionModel()->clearSelection();
         answerNextBox(QMessageBox::No);
         page->slotAktivProductClicked(current);
         QCOMPARE(apply.count(), 0);
-        QCOMPARE(page->listView()->selectionModel()->selectedIndexes().first(), current);
+        QCOMPARE(page->listView()->selectionModel()->selectedIndexes().value(0), current);
     }
 
     // The cover flow, the list and back: the map in front stays the same, and the list
@@ -791,28 +793,52 @@ private slots:
         QCOMPARE(pages->viewsWidget->checkedView(), 2);
     }
 
-    // A page number in the main window's search field turns the double-page tab to its page.
+    // A page number typed into the main window's search field turns the double-page tab to the
+    // double page that holds it, whatever blanks or leading zeros come with the number.
+    void pageNumberOpensDoublePage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("left page") << "4"
+                                   << "_004_005";
+        QTest::newRow("leading zero") << "04"
+                                      << "_004_005";
+        QTest::newRow("right page, three digits") << "021"
+                                                  << "_020_021";
+        QTest::newRow("trailing blank") << "20 "
+                                        << "_020_021";
+        QTest::newRow("leading blank") << " 30"
+                                       << "_030_031";
+    }
+
     void pageNumberOpensDoublePage()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, pages);
         showTab(1);
         overview->pageDoppelseiten->showView(0);
-        const QString product = produkt()->produktId();
-        const QString id = maps()->doublePageIds().first();
-        QString rest = id;
-        rest.remove(product);
-        const QRegularExpressionMatch number = QRegularExpression("\\d{3}").match(rest);
-        QVERIFY(number.hasMatch());
-        const QString typed = QString::number(number.captured().toInt());
+        const QString id = produkt()->produktId() + pages;
+        QVERIFY(maps()->doublePageIds().contains(id));
         ZRSkinManager *window = produkt()->skinManager();
         overview->slotClose();
         QVERIFY(!overview->isVisible());
-        window->runSearch(typed);
-        QCOMPARE(window->lastOpenedPage, product + rest);
+        QLineEdit *field = window->searchLineEdit();
+        field->clear();
+        // Typed where a click into the field puts the focus: the search field around its edit.
+        auto *search = window->findChild<QWidget *>(QStringLiteral("searchLine"));
+        QVERIFY(search);
+        const auto missing = answerNextBox(QMessageBox::Ok, 5000);
+        QTest::keyClicks(search, typed);
+        QCOMPARE(field->text(), typed);
+        QTest::keyClick(search, Qt::Key_Return);
+        missing->stop = true;
+        QVERIFY2(!missing->answered, qPrintable(missing->text));
+        QCOMPARE(window->lastOpenedPage, id);
         QVERIFY(overview->isVisible());
         QCOMPARE(overview->tabButtons->checkedId(), 2);
-        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
-        QVERIFY(pages->viewsWidget->checkedView() == 2 || pages->viewsWidget->checkedView() == 3);
-        QCOMPARE(pages->coverFlowScene->currentMapId(), id.section('#', 0, 0));
+        PageDoppelseiten2 *shown = overview->pageDoppelseiten;
+        QVERIFY(shown->viewsWidget->checkedView() == 2 || shown->viewsWidget->checkedView() == 3);
+        QTRY_COMPARE_WITH_TIMEOUT(shown->viewsWidget->previewScene()->currentPage(), id, 30000);
     }
 
     // Page 30 as a pupil reaches it, by its number in the search field, and its three framed

@@ -77,6 +77,34 @@ PsdLayerInfoQt *entry(const QStringList &layers, bool visible)
     return e;
 }
 
+// Replaces a legend archive of this run's copy for one test and puts the original back after.
+class LegendArchiveSwap
+{
+public:
+    LegendArchiveSwap(const QString &path, const QByteArray &archive)
+        : m_path(path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        m_original = file.readAll();
+        file.close();
+        m_ok = file.open(QIODevice::WriteOnly) && file.write(archive) == archive.size();
+    }
+    ~LegendArchiveSwap()
+    {
+        QFile file(m_path);
+        if (!m_original.isNull() && file.open(QIODevice::WriteOnly))
+            file.write(m_original);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    QByteArray m_original;
+    bool m_ok = false;
+};
+
 } // namespace
 
 class tst_LegendPanels : public mapviewtest::ProgramFixture
@@ -462,23 +490,13 @@ private slots:
     void detachedLegendOpensForTheOtherView()
     {
         // The Europe legend in this run's copy, every entry on a layer that can be switched off.
-        const QString path
-            = root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray original = file.readAll();
-        file.close();
-        const auto restore = qScopeGuard([&] {
-            QFile f(path);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(original);
-        });
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(archivetest::archive({{("L_" + Europe + ".txt").toUtf8(),
-            (Europe + "_001-020-001_L\t03_K\tFluss\r\n" + Europe
-                + "_001-030-001_L\t02_K\tHauptstadt\r\n")
-                .toUtf8()}}));
-        file.close();
+        const LegendArchiveSwap swap(
+            root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps"),
+            archivetest::archive({{("L_" + Europe + ".txt").toUtf8(),
+                (Europe + "_001-020-001_L\t03_K\tFluss\r\n" + Europe
+                    + "_001-030-001_L\t02_K\tHauptstadt\r\n")
+                    .toUtf8()}}));
+        QVERIFY(swap.ok());
 
         QVERIFY(openMap(Europe));
         menu()->tabButton(1)->click();
@@ -594,20 +612,10 @@ private slots:
         QCOMPARE(menu()->currentTab(), 1);
 
         // The Europe legend in this run's copy, without a single entry.
-        const QString path
-            = root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray original = file.readAll();
-        file.close();
-        const auto restore = qScopeGuard([&] {
-            QFile f(path);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(original);
-        });
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(archivetest::archive({{("L_" + Europe + ".txt").toUtf8(), QByteArray()}}));
-        file.close();
+        const LegendArchiveSwap swap(
+            root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps"),
+            archivetest::archive({{("L_" + Europe + ".txt").toUtf8(), QByteArray()}}));
+        QVERIFY(swap.ok());
         QVERIFY(openMap(Europe));
         QVERIFY(!menu()->tabButton(1)->isEnabled());
         QVERIFY(!menu()->tabButton(2)->isEnabled());

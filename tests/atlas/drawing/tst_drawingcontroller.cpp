@@ -89,6 +89,7 @@ private slots:
     void raiseAboveAllLeavesZ();
     void shiftDownLowersBelowTheNextOne_data();
     void shiftDownLowersBelowTheNextOne();
+    void shiftUpRaisesAboveADrawingOfEqualHeight();
     void pinchOnLockedLabelIsNotHandled();
     void deleteAllAsksAndUndoesItemByItem();
     void drawingAfterDeletingManyStacksAsTheFirst();
@@ -463,6 +464,49 @@ void TestDrawingController::shiftDownLowersBelowTheNextOne()
     QTRY_COMPARE(d.scene->selectedItems(), QList<QGraphicsItem *> {squares.at(top)});
     keyView(view, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(stacking(), expected);
+}
+
+// A delete lowers the counter, so a later drawing can share the z value of one it overlaps.
+void TestDrawingController::shiftUpRaisesAboveADrawingOfEqualHeight()
+{
+    DrawingScene d;
+    QGraphicsView *view = d.shownView();
+    QVERIFY(view);
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    clickView(view, QPointF(100, 100));
+    QTRY_COMPARE(c->itemList().size(), 1);
+    AbstractContent *gone = c->itemList().first();
+    const double half = gone->contentsRect().width() / 2;
+    clickView(view, QPointF(400, 300));
+    QTRY_COMPARE(c->itemList().size(), 2);
+    AbstractContent *lower = c->itemList().last();
+    c->setPaintMode(PaintItem::Pointer);
+    doubleClickView(view, QPointF(100, 100));
+    QTRY_VERIFY(gone->isSelected());
+    keyView(view, Qt::Key_Delete);
+    QTRY_COMPARE(c->itemList().size(), 1);
+    c->setPaintMode(PaintItem::RectFill);
+    clickView(view, QPointF(400 + half, 300));
+    QTRY_COMPARE(c->itemList().size(), 2);
+    AbstractContent *upper = c->itemList().last();
+    QCOMPARE(upper->zValue(), lower->zValue());
+    const QPointF common(400 + half / 2, 300);
+    auto top = [&] {
+        for (QGraphicsItem *item :
+            d.scene->items(common, Qt::IntersectsItemShape, Qt::DescendingOrder, view->transform()))
+            if (item == lower || item == upper)
+                return item;
+        return static_cast<QGraphicsItem *>(nullptr);
+    };
+    QTRY_COMPARE(top(), upper);
+    c->setPaintMode(PaintItem::Pointer);
+    clickView(view, QPointF(700, 550));
+    QTRY_VERIFY(d.scene->selectedItems().isEmpty());
+    doubleClickView(view, QPointF(400 - half + 8, 300));
+    QTRY_VERIFY(lower->isSelected());
+    keyView(view, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(top(), lower);
 }
 
 void TestDrawingController::pinchOnLockedLabelIsNotHandled()

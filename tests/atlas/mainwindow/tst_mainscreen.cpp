@@ -84,6 +84,18 @@ private slots:
         screentest::settledScreen(5000);
     }
 
+    // At the start the top bar's empty search field shows its whole hint, which tells that it
+    // takes page numbers too.
+    void searchHintWholeAtStart()
+    {
+        QLineEdit *field = window()->searchLineEdit();
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(
+            field->placeholderText(), QStringLiteral("Suche im Register oder nach Seitenzahl"));
+        const QString clipped = screentest::clippedPlaceholder(field);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+    }
+
     // The navigator's header dragged until the panel lies over the top bar, above the screen's
     // top edge, past the window's left edge, or past its right and bottom edges, its middle
     // still on the screen: the panel stops below the top bar and inside the window, its header

@@ -4,6 +4,7 @@
 
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/EbenenPage.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
@@ -32,8 +33,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QScreen>
+#include <QSignalSpy>
 
 namespace {
 QStringList parseWarnings;
@@ -213,10 +217,20 @@ private slots:
         QTRY_VERIFY(fold->isVisible());
         QVERIFY2(fold->width() > arrow,
             qPrintable(QStringLiteral("label %1 px, arrow %2 px").arg(fold->width()).arg(arrow)));
+        UtilsItem *history = part<UtilsItem>(bar, "TB_Verlauf");
+        UtilsItem *layout = part<UtilsItem>(bar, "TB_WindowLayout");
+        const int unfoldedWidth = bar->width();
         for (const bool folded : {true, false}) {
             QTest::mouseClick(
                 bar->windowHandle(), Qt::LeftButton, {}, fold->mapTo(bar, fold->rect().center()));
             QTRY_COMPARE(bar->isFolded(), folded);
+            // Folded, only the header and the window-layout buttons remain; unfolded, all.
+            QTRY_COMPARE(history->isVisible(), !folded);
+            QVERIFY(layout->isVisible());
+            if (folded)
+                QTRY_VERIFY(bar->width() < unfoldedWidth);
+            else
+                QTRY_COMPARE(bar->width(), unfoldedWidth);
         }
     }
 
@@ -297,20 +311,45 @@ private slots:
             qPrintable(left.name()));
     }
 
-    // The save-scene window, opened from the toolbar, wears the frame of the floating windows.
+    // The save-scene window, opened from the toolbar over a map, wears the frame of the
+    // floating windows and closes the panel chooser; its cancel button empties it and takes
+    // the user back to the map.
     void saveSceneWindowFrame()
     {
         ZRSkinManager *w = window();
-        QTest::mouseClick(w->toolbar()->item(QStringLiteral("TB_Save"))->button(), Qt::LeftButton);
+        ZRViewControl *control = app()->produkt()->viewControl();
+        QVERIFY(mapviewtest::waitForMapInView(control, QStringLiteral("900100_020_01_01")));
+        // On the map as a pupil gets there: the map browser opened and closed again.
+        auto *browser = part<QAbstractButton>(w, "btnUbersichten");
+        QVERIFY(browser);
+        for (const bool open : {true, false}) {
+            if (w->ubersichtenWidget()->isVisible() != open)
+                QTest::mouseClick(browser, Qt::LeftButton);
+            QTRY_COMPARE(w->ubersichtenWidget()->isVisible(), open);
+        }
+        Toolbar *bar = w->toolbar();
+        QTest::mouseClick(
+            bar->item(QStringLiteral("TB_WindowLayoutArrow"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(w->widgetSelection()->isVisible());
+        QTest::mouseClick(bar->item(QStringLiteral("TB_Save"))->button(), Qt::LeftButton);
         QTRY_VERIFY(w->hasSzeneInputWidget() && w->szeneInputWidget()->isVisible());
+        QTRY_VERIFY(!w->widgetSelection()->isVisible());
         ZRSzeneInputWidget *scene = w->szeneInputWidget();
         QCOMPARE(pixelAt(scene, {0, 0}).rgb(), skinColor(110).rgb());
         QCOMPARE(pixelAt(scene, {1, 1}).rgb(), skinColor(100).rgb());
-        scene->slotClose();
-        QTRY_VERIFY(w->toolbar()->isVisible());
+        auto *name = part<QLineEdit>(scene, "lineFileNamen");
+        QVERIFY(name);
+        QTest::keyClicks(name, QStringLiteral("Wald am Morgen"));
+        QSignalSpy topBar(w->topBarButtons(), &QButtonGroup::idClicked);
+        QTest::mouseClick(part<QAbstractButton>(scene, "btnAbbrechen"), Qt::LeftButton);
+        QTRY_VERIFY(!scene->isVisible());
+        QTRY_COMPARE(topBar.count(), 1);
+        QCOMPARE(topBar.first().first().toInt(), int(MainWindowHost::MapButton));
+        QCOMPARE(name->text(), QString());
     }
 
-    // A map with the tools, the zoom panel and the side panel on its legend, set apart.
+    // A map with the tools, the zoom panel and the side panel on its legend, set apart; the
+    // search field in the top bar shows its whole hint.
     void screenshot()
     {
         ZRSkinManager *w = window();
@@ -338,6 +377,9 @@ private slots:
             panel->show();
             panel->raise();
         }
+        // The top bar's search field shows its whole hint at every display scale.
+        const QString clipped = screentest::clippedPlaceholder(w->searchLineEdit());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
         const QString name = QStringLiteral("skin-mainwindow-%1.png").arg(qRound(scale() * 100));

@@ -262,7 +262,9 @@ private slots:
         QWidget page;
         Ui::KartenDLWidget3 pageForm;
         pageForm.setupUi(&page);
-        QVERIFY(pageForm.treeWidget->header()->isHidden());
+        // Every widget counts as hidden before its window is shown; asked against the page.
+        QVERIFY(!pageForm.treeWidget->header()->isVisibleTo(&page));
+        QVERIFY(pageForm.treeWidget->isVisibleTo(&page));
         QCOMPARE(pageForm.treeWidget->headerItem()->text(2), QStringLiteral("Status"));
         QCOMPARE(pageForm.btnLaden->text(), QStringLiteral("Auswahl laden"));
         QCOMPARE(pageForm.cbOnlyAll->text(), QStringLiteral("Alle neuen Karten"));

@@ -475,7 +475,9 @@ private slots:
             : kind == "missing"                ? empty.filePath("nicht-da")
             : kind == "nolist"                 ? empty.path()
                                                : before;
+        QSignalSpy reloaded(produkt()->mapManager(), &ZRMapManager::signalCatalogueCleared);
         const QStringList boxes = applyMaterialFolder(folder);
+        QCOMPARE(reloaded.count(), 0);
         if (kind == "current")
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
         else
@@ -532,6 +534,9 @@ private slots:
         record->password.clear();
         options->form()->btnProxySetting->click();
         ProxySettingWidget *page = options->proxyPage();
+        // Opening the section shows the settings in force, changed since the page was filled.
+        QVERIFY(page->form()->rbManualProxy->isChecked());
+        QCOMPARE(page->form()->leProxyHostName->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(page->form()->leProxyUserName->text().isEmpty());
         nettest::ModalAnswerer answerer([](QWidget *dialog) {
             if (dialog->objectName() != QLatin1String("ProxyAuthentication"))

@@ -80,6 +80,11 @@ private slots:
                              << "123456_-12_03_01" << -12 << "U12";
         QTest::newRow("missing") << "@"
                                  << "123456_-01_03_01" << -1 << "U1";
+        // A page written with its zeros keeps the three places of the id.
+        QTest::newRow("05") << "05"
+                            << "123456_005_03_01" << 5 << "05";
+        QTest::newRow("012") << "012"
+                             << "123456_012_03_01" << 12 << "012";
     }
     void generatesKeyFromPageAndFigure()
     {

@@ -201,6 +201,11 @@ private slots:
             }
             return true;
         });
+        // A settings window that never opens ends the notice here instead of holding the run.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, notice, &QDialog::reject);
+        guard.start(30000);
         QCOMPARE(notice->exec(), int(QDialog::Accepted));
         QCOMPARE(steps, (QStringList {"notice", "settings over the notice", "notice again"}));
     }

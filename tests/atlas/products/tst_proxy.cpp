@@ -41,6 +41,7 @@ struct LoginAnswers
 {
     QStringList answers;
     QStringList shown; // "intro|user|password" as prefilled
+    bool passwordHidden = true; // the password field never showed what it holds
 
     bool operator()(QWidget *widget)
     {
@@ -49,6 +50,7 @@ struct LoginAnswers
         auto *u1 = child<QLineEdit>(widget, "u1");
         auto *u2 = child<QLineEdit>(widget, "u2");
         shown << child<QLabel>(widget, "introLabel")->text() + '|' + u1->text() + '|' + u2->text();
+        passwordHidden = passwordHidden && u2->echoMode() == QLineEdit::Password;
         const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
         if (answer == QLatin1String("cancel")) {
             child<QToolButton>(widget, "btnCancel")->click();
@@ -280,6 +282,7 @@ private slots:
         QVERIFY(answerer.waitForBoxes(1));
         QVERIFY2(answerer.boxes.first().startsWith(box), qPrintable(answerer.boxes.first()));
         QCOMPARE(answerer.dialogs, dialogs);
+        QVERIFY(login.passwordHidden);
         QVERIFY(
             login.shown.first().startsWith("<qt>Verbindung zum Proxyserver \"127.0.0.1\":</qt>||"));
         if (dialogs == 2) // the refused login is offered again

@@ -143,15 +143,17 @@ private slots:
         QCOMPARE(viewer->Scene().Rotation()[2], 8.0f);
         QCOMPARE(viewer->Scene().Rotation()[0], 0.0f);
         mouse(scene, QEvent::GraphicsSceneMouseRelease, {110, 100}, Qt::NoButton);
-        // Move mode: the same drag moves by 0.225 model units a pixel at zoom 1.
+        // Move mode: the same drag, a little downward, moves by 0.225 model units a pixel at
+        // zoom 1; the screen's y runs against the model's.
         scene.command(Map3DScene::CMD_MOUSE_MOVE);
         mouse(scene, QEvent::GraphicsSceneMousePress, {300, 300}, Qt::LeftButton);
-        mouse(scene, QEvent::GraphicsSceneMouseMove, {310, 300}, Qt::LeftButton);
+        mouse(scene, QEvent::GraphicsSceneMouseMove, {310, 304}, Qt::LeftButton);
         QCOMPARE(viewer->Scene().TranspX(), 2.25f);
+        QCOMPARE(viewer->Scene().TranspY(), -0.9f);
         QCOMPARE(viewer->Scene().Rotation()[2], 8.0f);
-        mouse(scene, QEvent::GraphicsSceneMouseRelease, {310, 300}, Qt::NoButton);
+        mouse(scene, QEvent::GraphicsSceneMouseRelease, {310, 304}, Qt::NoButton);
         // A double click resets the model and goes back to rotating.
-        mouse(scene, QEvent::GraphicsSceneMouseDoubleClick, {310, 300}, Qt::LeftButton);
+        mouse(scene, QEvent::GraphicsSceneMouseDoubleClick, {310, 304}, Qt::LeftButton);
         QCOMPARE(viewer->Scene().TranspX(), 0.0f);
         QCOMPARE(scene.engine()->GetMouseMode(), 2);
     }

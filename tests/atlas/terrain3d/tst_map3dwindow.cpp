@@ -234,6 +234,52 @@ private slots:
         QVERIFY(shot.save(testtools::buildPath("tests/terrain3d.png")));
     }
 
+    // A double click in the view resets the model, and the toolbar's toggles go with it.
+    void doubleClickResetsTheToolbarWithTheModel()
+    {
+        QVERIFY(manager()->isOpen());
+        Map3DToolbar *bar = manager()->toolbar();
+        const CMap3DViewer *model = manager()->scene()->engine()->Viewer();
+        for (int id : {3, 5})
+            QTest::mouseClick(bar->button(id), Qt::LeftButton);
+        if (!model->IsSeaLevelOn())
+            QTest::mouseClick(bar->button(9), Qt::LeftButton);
+        QVERIFY(model->IsRotating());
+        QCOMPARE(model->GetMouseMode(), 3);
+        QVERIFY(model->IsSeaLevelOn());
+        QWidget *viewport = manager()->widget()->view()->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+        QVERIFY(!model->IsRotating());
+        QCOMPARE(bar->button(3)->isChecked(), model->IsRotating());
+        QCOMPARE(bar->button(4)->isChecked(), model->GetMouseMode() == 2);
+        QCOMPARE(bar->button(5)->isChecked(), model->GetMouseMode() == 3);
+        QCOMPARE(bar->button(9)->isChecked(), model->IsSeaLevelOn());
+    }
+
+    // Maximised after the block was turned with the mouse, the window fills the screen's
+    // free area, not pushed down under its bottom edge; restored, it is back where it was.
+    void maximisingAfterADragFillsTheScreen()
+    {
+        QVERIFY(manager()->isOpen());
+        Map3DWidget *window = manager()->widget();
+        QWidget *viewport = window->view()->viewport();
+        const QPoint centre = viewport->rect().center();
+        const float turn = manager()->scene()->engine()->Viewer()->Scene().Rotation()[2];
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+        QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(5, 0)),
+            QPointF(viewport->mapToGlobal(centre + QPoint(5, 0))), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre + QPoint(5, 0));
+        QCOMPARE(manager()->scene()->engine()->Viewer()->Scene().Rotation()[2], turn + 4.0f);
+        const QRect before = window->geometry();
+        HeaderWidget *header = window->findChild<HeaderWidget *>(QStringLiteral("header"));
+        QTest::mouseClick(header->ui->lblMinimize, Qt::LeftButton);
+        QCOMPARE(window->geometry(), window->screen()->availableGeometry());
+        QTest::mouseClick(header->ui->lblMinimize, Qt::LeftButton);
+        QCOMPARE(window->geometry(), before);
+    }
+
     void closeLabelClosesTheView()
     {
         Map3DWidget *window = manager()->widget();
@@ -305,6 +351,11 @@ private slots:
         QCOMPARE(bar->button(4)->isChecked(), model->GetMouseMode() == 2);
         QCOMPARE(bar->button(5)->isChecked(), model->GetMouseMode() == 3);
         QCOMPARE(bar->button(9)->isChecked(), model->IsSeaLevelOn());
+        // The window's header speaks the new language too.
+        HeaderWidget *header
+            = manager()->widget()->findChild<HeaderWidget *>(QStringLiteral("header"));
+        QCOMPARE(header->ui->lblClose->toolTip(), QStringLiteral("Quit"));
+        QCOMPARE(header->ui->lblMinimize->toolTip(), QStringLiteral("Maximise"));
         closeLabelClosesTheView();
     }
 
@@ -346,8 +397,11 @@ private slots:
         const float end = Timeslider::trackLength();
         // The map view's slider leads: the 3D slider follows and the caption names the
         // member the knob reached.
+        QSignalSpy mapMoves(map, &Timeslider::signalIndexValueChanged);
         map->setSliderPosition(end);
         QTRY_COMPARE(own->sliderPosition(), map->sliderPosition());
+        // Followed, the 3D slider does not move the map view's slider back.
+        QCOMPARE(mapMoves.count(), 1);
         QVERIFY(qAbs(own->sliderPosition() - end) <= 1);
         QCOMPARE(manager()->captionMapId(), QStringLiteral("900100_030_01_03"));
         QCOMPARE(manager()->topTextItem()->text(),
@@ -356,6 +410,8 @@ private slots:
         own->setSliderPosition(end / 4);
         QTRY_COMPARE(map->sliderPosition(), own->sliderPosition());
         QVERIFY(qAbs(own->sliderPosition() - end / 4) <= 1);
+        // Closed, the view lets go of the map view it followed.
+        closeLabelClosesTheView();
     }
 
     // The block shows the member the slider and the caption name, for every member.
@@ -435,6 +491,23 @@ private slots:
                            .arg(counts[Green])
                            .arg(counts[Warm])
                            .arg(counts[Blue])));
+    }
+
+    // Made smaller, the 3D window keeps its toolbar and time slider whole in its view.
+    void shrinkingTheWindowKeepsItsPanelsInView()
+    {
+        QVERIFY(manager()->isOpen());
+        QVERIFY(manager()->timelineWidget()->isVisible());
+        Map3DWidget *window = manager()->widget();
+        const QSize size = window->size();
+        window->resize(window->minimumSize());
+        const QRect view = window->view()->rect();
+        QTRY_VERIFY2(view.contains(manager()->timelineWidget()->geometry()),
+            qPrintable(QStringLiteral("time panel at %1,%2")
+                           .arg(manager()->timelineWidget()->x())
+                           .arg(manager()->timelineWidget()->y())));
+        QVERIFY(view.contains(manager()->toolbar()->geometry()));
+        window->resize(size);
     }
 
     void loadingAnotherMapClosesTheView()

@@ -74,6 +74,13 @@ private slots:
         QVERIFY(near(minY, -50) && near(maxY, 50));
         // Height scale: 0.2 model units per metre over the ground width in km.
         QVERIFY(near(map.mHeightScale, float(0.2 / (4 * 111.2262638888889)), 1e-9f));
+        // Loaded again with a square box, the water sheet and the bottom plate take its shape.
+        map.Clear();
+        map.SetLongLati(box(1, -1, 2, 0));
+        QVERIFY(map.BuildMesh(p.rect, 0));
+        QVERIFY(near(map.mAspect, 1.0f));
+        QVERIFY(near(map.mWaterSurface->positions[3], 51.0f));
+        QVERIFY(near(map.mBottomQuads->positions[3], 50.0f));
     }
 
     void flatProfileHasUpwardNormalsAtSeaLevel()
@@ -218,6 +225,13 @@ private slots:
         CGL_Matrix4 singular;
         singular.Scale(1, 0, 1);
         QVERIFY(singular.Inverted().IsIdentity());
+        // A determinant of at most 0.00001 counts as none; one a little above inverts.
+        CGL_Matrix4 nearlySingular;
+        nearlySingular.Scale(1, 0.000005f, 1);
+        QVERIFY(nearlySingular.Inverted().IsIdentity());
+        CGL_Matrix4 thin;
+        thin.Scale(1, 0.0001f, 1);
+        QVERIFY(near(thin.Inverted().m[5], 10000.0f, 1.0f));
         CGL_Matrix4 singularGeneral;
         singularGeneral.m[3] = 1; // bottom row no longer (0, 0, 0, 1)
         singularGeneral.m[15] = 0;

@@ -112,8 +112,8 @@ private slots:
                                                 "STARTPOS\t4,5\n"
                                                 "AMBIENTF\tabc\n"
                                                 "SEALEVEL\t1\n"
-                                                "LABEL\tNSMOOTH\t9\t0\t0\n"
                                                 "NSMOOTH\t3\n"
+                                                "NSMOOTH\t9\t0\t0\t0\n"
                                                 "OFFSETZ\n"
                                                 "END\t\n"
                                                 "NSMOOTH\t5\n");

@@ -169,12 +169,16 @@ private slots:
             auto *box = qobject_cast<QMessageBox *>(w);
             QVERIFY(box);
             QCOMPARE(box->buttons().size(), 2);
+            QCOMPARE(box->text(),
+                QString::fromUtf8(
+                    "Szene \u201e\u041c\u043e\u0441\u043a\u0432\u0430\u201c l\u00f6schen?"));
             for (QAbstractButton *b : box->buttons()) {
                 if (box->buttonRole(b) == QMessageBox::AcceptRole)
                     b->click();
             }
         });
-        QVERIFY(ShowQuestionBox("Frage?"));
+        QVERIFY(ShowQuestionBox(QString::fromUtf8(
+            "Szene \u201e\u041c\u043e\u0441\u043a\u0432\u0430\u201c l\u00f6schen?")));
         closeActiveModalLater([](QWidget *w) { w->close(); });
         QVERIFY(!ShowQuestionBox("Frage?"));
     }

@@ -2,7 +2,7 @@
 // our stand-in server: the distance box of two measuring clicks, the pen cursor of the drawing
 // tools, the tool mode reaching the drawing tool, the eraser key, quad-buffer stereo on a
 // context without stereo buffers, the pick of the street-map position and its calibration
-// picture.
+// picture, the Windows-1252 letters of a placed text, the suffix of a saved picture.
 #include <GL/glew.h>
 
 #include "../../ScreenTools.h"
@@ -51,6 +51,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QJsonObject>
@@ -74,6 +75,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -120,6 +122,8 @@ private slots:
     void eraserKeyDropsTheSelectedLine();
     void polylineGoesOnAfterASceneWithDrawings();
     void deleteKeysTakeOneTextOrTheSelectedLine();
+    void placedTextKeepsItsWindows1252Letters();
+    void savedScreenGetsThePngSuffix();
     void reliefKeysReachTheTiles();
     void cornerShowsTheProgramVersion();
     void stereoWithoutStereoBuffersShowsTheClearedBuffer();
@@ -509,6 +513,53 @@ void TestGlobeFrame::polylineGoesOnAfterASceneWithDrawings()
     mZedore->SlotSzeneAus();
     engine->ToolDelete(ETOOLDELETE_LINES, 0);
     mZedore->Interface()->SetToolMode(ETOOL_HAND);
+}
+
+// The label fonts hold Windows-1252: a typed "Šibenik 20 €" is placed with those letters.
+void TestGlobeFrame::placedTextKeepsItsWindows1252Letters()
+{
+    CGL_StringList *user = mZedore->Engine()->mStringList.User();
+    QVERIFY(user);
+    mZedore->SlotAddUserText(QString::fromUtf8("\u0160ibenik 20 \u20ac"));
+    std::vector<SUserString> texts;
+    user->GetStrings(texts);
+    QVERIFY(!texts.empty());
+    QCOMPARE(QByteArray::fromStdString(texts.back().mText),
+        QByteArray("\x8a"
+                   "ibenik 20 \x80"));
+    QTest::keyClick(mZedore, Qt::Key_Backspace);
+}
+
+// "Bildschirm speichern" with a name typed without suffix writes "<name>.png", a PNG as
+// ImageMagick reads it.
+void TestGlobeFrame::savedScreenGetsThePngSuffix()
+{
+    QTemporaryDir dir;
+    const QString typed = dir.filePath("Klasse 7b");
+    bool answered = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            if (!name)
+                continue;
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            answered = true;
+            answer.stop();
+        }
+    });
+    answer.start(50);
+    mZedore->SlotSaveScreen();
+    QVERIFY(answered);
+    QVERIFY2(!QFile::exists(typed), "written without its suffix");
+    const testtools::SToolResult format
+        = testtools::runTool("identify", {"-format", "%m", typed + ".png"});
+    QCOMPARE(format.exitCode, 0);
+    QCOMPARE(format.out, QByteArray("PNG"));
 }
 
 // In the text tool Backspace takes back the last text only; in the other tools Delete takes

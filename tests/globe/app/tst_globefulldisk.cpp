@@ -4,7 +4,8 @@
 // themselves, and the globe says that a file could not be written instead of blaming the
 // server or showing nothing. A flypath, a flight list or a deletion whose file cannot be
 // written sends the server nothing and leaves the list as it was. A settings file that cannot
-// be replaced at the end stays as it was and the failure is logged.
+// be replaced at the end stays as it was and the failure is logged. A flypath the server does
+// not take is said.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -21,6 +22,7 @@
 
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,6 +63,8 @@ private slots:
     void flypathThatCannotBeWrittenIsNotSaved();
     void flightListThatCannotBeWrittenIsNotUploaded();
     void deletionThatCannotBeWrittenIsNotSent();
+    void flypathTheServerDidNotTakeIsSaid_data();
+    void flypathTheServerDidNotTakeIsSaid();
     void settingsThatCannotBeWrittenStayAndAreLogged();
 
 private:
@@ -347,6 +351,45 @@ void TestGlobeFullDisk::deletionThatCannotBeWrittenIsNotSent()
             list = f.mData;
     QCOMPARE(list, QByteArray("SCENE\t1\tRundflug Deutschland\t000001.xml\r\n"));
     QCOMPARE(tableNames(), QStringList {"Rundflug Deutschland"});
+}
+
+void TestGlobeFullDisk::flypathTheServerDidNotTakeIsSaid_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("server stopped") << "stop"
+                                    << "Herbstflug 1";
+    QTest::newRow("save refused") << "status=500"
+                                  << "Herbstflug 2";
+}
+
+// With room on the disk but no server to take it, a saved flypath would be gone after the next
+// start while the table listed it: the teacher is told that the server cannot be reached.
+void TestGlobeFullDisk::flypathTheServerDidNotTakeIsSaid()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, name);
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    QVERIFY(mZedore->FlypathDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(flypathTable()->isVisible(), 10000);
+    const int port = mServer.Port();
+    const auto back = qScopeGuard([&] {
+        if (failure == "stop")
+            mServer.Start({"--port", QString::number(port)});
+        else
+            mServer.Control("status=0");
+    });
+    if (failure == "stop")
+        mServer.Stop();
+    else
+        QVERIFY(mServer.Control(failure));
+    saveFlypath(name);
+    const QString unreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        mBoxes.contains(unreachable), qPrintable("boxes: " + mBoxes.join(" | ")), 15000);
+    // The route stays in the editor, to be saved again.
+    QVERIFY(mZedore->Engine()->HasFlypathRoute());
 }
 
 // The end on a full disk: the old settings file is kept whole and the failure is logged.

@@ -1,6 +1,8 @@
 // The main menu of the globe built in this process, in the 1280 x 800 window, driven by clicks:
-// the publisher's scene list while the stand-in server is stopped and after it is back, and
-// every control of every tab lying inside the window, in German and in English.
+// the publisher's scene list while the stand-in server is stopped and after it is back, a scene
+// saved while the server is away or refuses it, a scene opened or deleted while it is away, the
+// publisher list chosen right after a save, and every control of every tab lying inside the window,
+// in German and in English.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -8,6 +10,7 @@
 #include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
+#include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/EG3Dcom.h"
 #include "server/CQGL_TPX_Network.h"
@@ -17,9 +20,11 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTabBar>
@@ -39,6 +44,24 @@ QString rectText(const QRect &r)
     return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Collects the texts of the message boxes shown while it lives; afterwards boxes are answered
+// unseen again.
+struct BoxCatcher
+{
+    BoxCatcher()
+    {
+        SetMessageBoxHandler([this](const SMessageBoxRequest &r) {
+            texts << r.mText;
+            return 0;
+        });
+    }
+    ~BoxCatcher()
+    {
+        SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+    }
+    QStringList texts;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::string)
@@ -53,6 +76,11 @@ private slots:
     void cleanupTestCase();
     // First: the scenes tab must not have been visited before.
     void sceneListSaysWhenTheServerIsAway();
+    void sceneTheServerDidNotTakeIsReported_data();
+    void sceneTheServerDidNotTakeIsReported();
+    void sceneClickWhileTheServerIsAwayIsReported_data();
+    void sceneClickWhileTheServerIsAwayIsReported();
+    void publisherListChosenAfterASaveStays();
     void everyMenuEntryLiesInTheWindow_data();
     void everyMenuEntryLiesInTheWindow();
     void panelSearchFieldStaysInSightOfTheMenu();
@@ -191,6 +219,214 @@ void TestGlobeMenu::sceneListSaysWhenTheServerIsAway()
         15000);
     QCOMPARE(table->rowHeight(0), table->verticalHeader()->defaultSectionSize());
     QCOMPARE(table->columnSpan(0, 0), 1);
+    closeMenu(menu);
+}
+
+void TestGlobeMenu::sceneTheServerDidNotTakeIsReported_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("scene");
+    QTest::newRow("server stopped") << "stop"
+                                    << "Ausflug 04";
+    QTest::newRow("post refused") << "status=500"
+                                  << "Ausflug 05";
+}
+
+// Saving with an online account posts the scene. When the server cannot be reached or refuses
+// the post, the teacher is told so, the name stays in its field and the own list is asked for
+// again (the radios show it); a second click once the server is back stores the scene.
+void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, scene);
+    // The server of an earlier test or row may still be starting again.
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    BoxCatcher caught;
+    const QStringList &boxes = caught.texts;
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_SCENES);
+    auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+    auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    QVERIFY(name && save && table);
+    auto firstRow
+        = [table] { return table->item(0, 0) ? table->item(0, 0)->text() : QString("none"); };
+    // The publisher's list is shown before the save.
+    QTest::mouseClick(menu->findChild<QRadioButton *>("veltmarSzenenButton"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QString("Deutschland"), 15000);
+
+    const int port = mServer.Port();
+    bool restored = false;
+    auto restore = [&] {
+        restored = true;
+        return failure == "stop" ? mServer.Start({"--port", QString::number(port)})
+                                 : mServer.Control("status=0");
+    };
+    const auto back = qScopeGuard([&] {
+        if (!restored)
+            restore();
+    });
+    if (failure == "stop")
+        mServer.Stop();
+    else
+        QVERIFY(mServer.Control(failure));
+
+    name->clear();
+    QTest::keyClicks(name, scene);
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QString unreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        boxes.contains(unreachable), qPrintable("boxes: " + boxes.join(" | ")), 15000);
+    QCOMPARE(name->text(), scene);
+    // Under the own radio the table shows no publisher's scene: the own list could not come.
+    QVERIFY(menu->findChild<QRadioButton *>("eigeneSzenenButton")->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), unreachable, 15000);
+
+    QVERIFY2(restore(), qPrintable(mServer.Error()));
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    QVERIFY(mServer.Reset());
+    QTest::mouseClick(save, Qt::LeftButton);
+    auto listed = [table, &scene] {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0) && table->item(r, 0)->text() == scene)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 15000);
+    QList<QByteArray> posted;
+    for (const QJsonValue &r : mServer.Requests()) {
+        const QJsonObject o = r.toObject();
+        if (o["method"].toString() == "POST" && o["target"].toString().contains("ifuserscenes"))
+            posted << QByteArray::fromHex(o["body"].toString().toLatin1());
+    }
+    QCOMPARE(posted.size(), 1);
+    QVERIFY2(posted.first().contains("NAME\t" + scene.toLatin1() + "\r\n"),
+        posted.first().left(200).constData());
+    closeMenu(menu);
+}
+
+void TestGlobeMenu::sceneClickWhileTheServerIsAwayIsReported_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("column");
+    QTest::newRow("own scene opened") << "eigeneSzenenButton" << 0;
+    QTest::newRow("own scene deleted") << "eigeneSzenenButton" << 1;
+    QTest::newRow("publisher scene opened") << "veltmarSzenenButton" << 0;
+}
+
+// A click on a listed scene (or its trash can, answered "Ja") while the server is away: the
+// teacher hears that the data server cannot be reached, and a deleted scene stays listed.
+void TestGlobeMenu::sceneClickWhileTheServerIsAwayIsReported()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, column);
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_SCENES);
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    QVERIFY(table);
+    // The own list gets a scene saved now (a restarted stand-in has none); only it has a
+    // "Löschen" column.
+    const bool own = radio == "eigeneSzenenButton";
+    if (own) {
+        auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+        name->clear();
+        QTest::keyClicks(name, "Ausflug 06");
+        QVERIFY(mServer.Reset());
+        QTest::mouseClick(menu->findChild<QPushButton *>("szeneSpeichernButton"), Qt::LeftButton);
+        // The save asks for the own list once more: answered before the server goes, so its
+        // answer cannot be the failure this test looks for.
+        auto listAfterPost = [this] {
+            bool posted = false;
+            for (const QJsonValue &r : mServer.Requests()) {
+                const QJsonObject o = r.toObject();
+                const QString target = o["target"].toString();
+                if (o["method"].toString() == "POST" && target.contains("ifuserscenes"))
+                    posted = true;
+                else if (posted && target.contains("command=LIST"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listAfterPost(), 15000);
+    } else {
+        QTest::mouseClick(menu->findChild<QRadioButton *>(radio), Qt::LeftButton);
+    }
+    // The row clicked: the scene just saved, or the publisher's first.
+    const QString wanted = own ? "Ausflug 06" : "Deutschland";
+    auto rowOf = [&] {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(1);
+        if (own != (header && header->text() == QString::fromUtf8("L\u00f6schen")))
+            return -1;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0) && table->item(r, 0)->text() == wanted && table->item(r, column))
+                return r;
+        return -1;
+    };
+    auto shown = [table] {
+        QStringList rows;
+        for (int r = 0; r < table->rowCount(); ++r)
+            rows << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
+        const QTableWidgetItem *header = table->horizontalHeaderItem(1);
+        return (header ? header->text() : QString("no header")) + ": " + rows.join(" | ");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(rowOf() >= 0, qPrintable(shown()), 15000);
+    const int row = rowOf();
+
+    BoxCatcher caught;
+    const QStringList &boxes = caught.texts;
+    const int port = mServer.Port();
+    mServer.Stop();
+    const auto back = qScopeGuard([&] { mServer.Start({"--port", QString::number(port)}); });
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualRect(table->model()->index(row, column)).center());
+    const QString unreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        boxes.contains(unreachable), qPrintable("boxes: " + boxes.join(" | ")), 15000);
+    QCOMPARE(rowOf(), row);
+    closeMenu(menu);
+}
+
+// A click on "Verlagsszenen" right after a save: the save's answer and the own list it asks
+// for come after the publisher's list and must not replace it under the publisher radio.
+void TestGlobeMenu::publisherListChosenAfterASaveStays()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_SCENES);
+    auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    auto *publisher = menu->findChild<QRadioButton *>("veltmarSzenenButton");
+    QVERIFY(name && table && publisher);
+    auto rows = [table] {
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
+        return out;
+    };
+    name->clear();
+    QTest::keyClicks(name, "Ausflug 07");
+    QTest::mouseClick(menu->findChild<QPushButton *>("szeneSpeichernButton"), Qt::LeftButton);
+    QTest::mouseClick(publisher, Qt::LeftButton);
+    QVERIFY(publisher->isChecked());
+    // Every answer is in and handled: the post's, the publisher list's, and an own list asked
+    // for on the post's answer (the client forgets a request once its answer is handled).
+    CQGL_TPX_Network *network = mZedore->Network();
+    QVERIFY(network);
+    auto ownListHas = [this](const std::string &scene) {
+        for (const SSzeneListEntry &e : mZedore->Engine()->mUserSzeneList)
+            if (e.mName == scene)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ownListHas("Ausflug 07") && network->mFileRequests.empty(), 15000);
+    QVERIFY2(
+        publisher->isChecked() && rows().contains("Deutschland"), qPrintable(rows().join(" | ")));
     closeMenu(menu);
 }
 

@@ -78,6 +78,7 @@ private slots:
     void legendFileMessage();
     void aSettlingTickDrawsOneFrame();
     void returnToAPlaceShowsItFromTheCache();
+    void baseTileOfTheOtherImageryIsDropped();
     void idleLookPlacesCachedTilesThenRests();
     void aFlightThatEndsShowsItsPathAgain();
 
@@ -342,6 +343,40 @@ void TestGlobeTimer::returnToAPlaceShowsItFromTheCache()
     mZedore->Engine()->mSettleCount = 1;
     QTRY_COMPARE_WITH_TIMEOUT(countShown(berlin), int(berlin.size()), 120000);
     QCOMPARE(berlinRequests(), requests);
+}
+
+// A base tile of the imagery no longer chosen, answered late, is neither cached nor shown,
+// though it counts as answered; one of the chosen imagery is taken.
+void TestGlobeTimer::baseTileOfTheOtherImageryIsDropped()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    COsmApi *tiles = engine->GetOsmApi();
+    const int mode = engine->GetOsmMode();
+    QVERIFY(mode == ETILE_AERIAL || mode == ETILE_RELIEF);
+    const int z = tiles->mCurrentLevel;
+    QVERIFY(z > 3);
+    QImage picture(256, 256, QImage::Format_RGB888);
+    picture.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "JPG", 90));
+    // The south-east corner of the grid, which no view here has shown.
+    const SOsmTile other {1 - mode, z, (1 << z) - 1, (1 << z) - 1, EOSMLAYER_BASE};
+    SOsmTile chosen = other;
+    chosen.mKind = mode;
+    QCOMPARE(tiles->FindCachedTile(other, nullptr), int64_t(-1));
+    QCOMPARE(tiles->FindCachedTile(chosen, nullptr), int64_t(-1));
+
+    CQGL_TPX_Network *client = mZedore->NetworkOsm();
+    QVERIFY(client);
+    const int pending = mZedore->OsmQueue().Pending();
+    emit client->SignalOsmTileReceived(&jpeg, other, ECONTENT_JPEG, 0);
+    QCOMPARE(tiles->FindCachedTile(other, nullptr), int64_t(-1));
+    QVERIFY(!tiles->IsTileShown(other));
+    QCOMPARE(mZedore->OsmQueue().Pending(), std::max(0, pending - 1));
+    emit client->SignalOsmTileReceived(&jpeg, chosen, ECONTENT_JPEG, 0);
+    QVERIFY(tiles->FindCachedTile(chosen, nullptr) >= 0);
 }
 
 // The idle look at an unmoved view finds every tile in the disk cache and none to fetch: it

@@ -160,6 +160,9 @@ private slots:
     void finerZoomCoversALiftedCoarserOne();
     void fineFirstDrawingMatchesThePlainOrder();
     void receivedTilesAreCachedAsSentAndPlaced();
+    void jpegRepliesWithoutJfifHeaderAreDropped_data();
+    void jpegRepliesWithoutJfifHeaderAreDropped();
+    void cachedTilesArePlacedOnePositionPerFrame();
     void placedTileSamplesWithoutAnisotropyInSoftware();
 
 private:
@@ -590,6 +593,63 @@ void TestOsmLayer::receivedTilesAreCachedAsSentAndPlaced()
         offset += sent[i].size() + 16;
     }
     QCOMPARE(QFileInfo(dir.filePath("osmcache.dat")).size(), offset);
+}
+
+void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QByteArray exif = encodedTile(QColor(200, 40, 40), "JPG");
+    QVERIFY(exif.startsWith("\xFF\xD8\xFF\xE0"));
+    exif[3] = char(0xE1); // still decodes, but starts with an application segment other than JFIF
+    QTest::newRow("Exif aerial") << exif << 0;
+    QTest::newRow("Exif relief") << exif << 1;
+    QTest::newRow("cut after 11 bytes") << encodedTile(QColor(200, 40, 40), "JPG").left(11) << 0;
+    QTest::newRow("a picture of streets said to be JPEG")
+        << encodedTile(QColor(0, 0, 0), "PNG") << 3;
+}
+
+// Such a reply is neither kept in the disk cache nor placed, so a later pass asks again.
+void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    CG3D_Engine engine;
+    COsmApi *api = attachStreetLayer(engine, dir);
+    api->mMode = kind == 1 ? 1 : 0;
+    const SOsmTile tile {kind, 5, 17, 10, kind >= 3 ? EOSMLAYER_STREETS : EOSMLAYER_BASE};
+    engine.SetOsmTile(bytes.constData(), bytes.size(), tile, ECONTENT_JPEG);
+    QCOMPARE(api->FindCachedTile(tile, nullptr), int64_t(-1));
+    QVERIFY(!QFile::exists(dir.filePath("osmcache.idx")));
+    QCOMPARE(shownCount(*api), 0);
+}
+
+// The layers of one position come out of the cache in the same frame; the next position waits
+// for the next frame, so no frame decodes more than one position.
+void TestOsmLayer::cachedTilesArePlacedOnePositionPerFrame()
+{
+    QTemporaryDir dir;
+    CG3D_Engine engine;
+    COsmApi *api = attachStreetLayer(engine, dir);
+    const QByteArray base = encodedTile(QColor(200, 40, 40), "JPG");
+    const QByteArray streets = encodedTile(QColor(0, 0, 0), "PNG");
+    const int both = EOSMLAYER_BASE | EOSMLAYER_STREETS;
+    const SOsmTile first {0, 5, 17, 10, both}, firstStreets {3, 5, 17, 10, both},
+        second {0, 5, 18, 10, EOSMLAYER_BASE};
+    for (const auto &[tile, bytes] : {std::make_pair(first, base),
+             std::make_pair(firstStreets, streets), std::make_pair(second, base)}) {
+        const int64_t offset = api->AddToCache(tile, bytes.constData(), bytes.size());
+        QVERIFY(offset >= 0);
+        engine.mOsmCacheDeque->push_back({tile, offset, int(bytes.size())});
+    }
+    engine.SetCachedOsmTiles();
+    QVERIFY(api->IsTileShown(first));
+    QVERIFY(!api->IsTileShown(second));
+    QCOMPARE(engine.OsmCacheDequeSize(), size_t(1));
+    engine.SetCachedOsmTiles();
+    QVERIFY(api->IsTileShown(second));
+    QCOMPARE(engine.OsmCacheDequeSize(), size_t(0));
 }
 
 // A received tile's texture: trilinear, with the driver's largest anisotropy on a graphics

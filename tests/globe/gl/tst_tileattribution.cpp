@@ -31,6 +31,7 @@ const char kXml[] = R"(<?xml version="1.0" encoding="UTF-8"?>
    <copyright zoomMin="1" zoomMax="9" area="Europe">EU Data</copyright>
    <copyright zoomMin="1" zoomMax="9" area="Europe">EU Data</copyright>
    <copyright area="Pacific">Ocean</copyright>
+   <copyright area="Pacific">© Institut Géographique</copyright>
   </scheme>
  </schemes>
 </wrapper></provider>
@@ -71,7 +72,7 @@ void TestTileAttribution::readsAreasAndSchemes()
     QCOMPARE(swapped.mRight, 20.0);
     QCOMPARE(int(mAttribution.mAreas[1].mRects.size()), 2);
     QCOMPARE(int(mAttribution.mSchemes.size()), 2);
-    const CTileAttribution::SEntry &last = mAttribution.mSchemes[1].mEntries.back();
+    const CTileAttribution::SEntry &last = mAttribution.mSchemes[1].mEntries[3];
     QCOMPARE(QString::fromStdString(last.mText), QString("Ocean"));
     QCOMPARE(last.mZoomMin, 0); // missing attributes read as 0
     QCOMPARE(mAttribution.mSchemes[1].mEntries[0].mZoomMax, 18);
@@ -88,7 +89,11 @@ void TestTileAttribution::texts_data()
         << 10.0 << 50.0 << QStringList {"DE Data", "EU Data", "EU Data"};
     QTest::newRow("edge is inside") << -10.0 << 70.0 << QStringList {"EU Data", "EU Data"};
     QTest::newRow("second rectangle") << 100.5 << 0.5 << QStringList {"DE Data"};
-    QTest::newRow("corner of the Pacific") << -180.0 << -40.0 << QStringList {"Ocean"};
+    // Texts come in the code page of the globe's fonts: the copyright sign and the accent
+    // one byte each.
+    QTest::newRow("corner of the Pacific")
+        << -180.0 << -40.0
+        << QStringList {"Ocean", QString::fromLatin1("\xA9 Institut G\xE9ographique")};
     QTest::newRow("nowhere") << 60.0 << -60.0 << QStringList();
 }
 
@@ -101,7 +106,7 @@ void TestTileAttribution::texts()
     mAttribution.GetTexts(5, lon, lat, out, "normal");
     QStringList got;
     for (const std::string &t : out)
-        got << QString::fromStdString(t);
+        got << QString::fromLatin1(t.c_str());
     QCOMPARE(got, texts);
 }
 

@@ -204,10 +204,12 @@ void TestEG3Dcom::buttonsAndKnots()
     QCOMPARE(EG3Dcom(EG3DcomActivateKnot, const_cast<char *>("TabB")), 1);
     QCOMPARE(tabs->mChildren[0]->mStatus & 0x2u, 0u);
     QCOMPARE(tabs->mChildren[1]->mStatus & 0x2u, 0x2u);
-    QCOMPARE(EG3Dcom(EG3DcomActivateKnot, const_cast<char *>("Toggle")), 0);
     CG3DResChild *toggle = static_cast<CG3DResChild *>(searched("Toggle").mCurrent);
     QCOMPARE(toggle->mStatus & 0x2u, 0x2u);
     QCOMPARE(EG3Dcom(EG3DcomDeactivateKnot, const_cast<char *>("Toggle")), 1);
+    QCOMPARE(toggle->mStatus & 0x2u, 0u);
+    // A button is no knot: activating it as one leaves it hidden.
+    QCOMPARE(EG3Dcom(EG3DcomActivateKnot, const_cast<char *>("Toggle")), 0);
     QCOMPARE(toggle->mStatus & 0x2u, 0u);
     QCOMPARE(EG3Dcom(EG3DcomActivate, const_cast<char *>("Toggle")), 1);
     QCOMPARE(toggle->mStatus & 0x2u, 0x2u);

@@ -302,6 +302,10 @@ void TestResourceControls::rolloverStateNeedsARollRectangle()
     auto *bt = static_cast<CG3DResourceButton *>(mList->SearchResource("Bt"));
     bt->SetButtonStatus(1);
     QCOMPARE(bt->mState, 0);
+    // Nor does the pointer over it: a rollover state would draw the empty picture.
+    mList->Adjust();
+    QCOMPARE(hover(10, 10), QStringLiteral("Bt"));
+    QCOMPARE(bt->mState, 0);
     bt->SetButtonStatus(2);
     QCOMPARE(bt->mState, 2);
     QVERIFY(bt->mProperties & CG3DResourceButton::PROP_LATCHED);

@@ -42,10 +42,12 @@ private slots:
     void tooltipStaysInsideTheWindow();
     void textFieldShrinksItsText();
     void cursorStaysAtTheEndOfAShrunkText();
+    void keyTypedIntoAFullTextKeepsItsEnd();
     void listBoxDrawsRowsThatFit();
 
 private:
     bool load(CG3DResourceList &list, const QByteArray &body);
+    CG3DResourceTextfield *editedField(CG3DResourceList &list);
 
     GlTestContext mGl;
     QTemporaryDir mDir;
@@ -85,6 +87,23 @@ bool TestResourceDraw::load(CG3DResourceList &list, const QByteArray &body)
     if (!error.isEmpty())
         qWarning() << error;
     return error.isEmpty();
+}
+
+// A narrow text field, read and being edited with the focus; null when it could not be read.
+CG3DResourceTextfield *TestResourceDraw::editedField(CG3DResourceList &list)
+{
+    if (!load(list,
+            "NAME\tROOT\tR\nCHILD\tField\t10\t10\tLEFT_TOP\n"
+            "NAME\tTEXTFIELD\tField\nREF\tFieldImg\nREF\tF\nTPARAMS\t2\t2\t40\t50\n"
+            "NAME\tIMAGE\tFieldImg\nREF\tSheet\nIRECT\t0\t0\t0\t64\t32\nIRECT\t1\t0\t0\t2\t2\n"))
+        return nullptr;
+    auto *field = static_cast<CG3DResourceTextfield *>(list.SearchResource("Field"));
+    if (!field)
+        return nullptr;
+    list.SetEditedTextfield(field);
+    field->mEditing = true;
+    field->SetFocus(true);
+    return field;
 }
 
 void TestResourceDraw::imageBoxAndLabel()
@@ -130,8 +149,9 @@ void TestResourceDraw::fadeAndRotation()
     gluitest::SWindow window(200, 100);
     CG3DResourceList list;
     QVERIFY(load(list,
-        "NAME\tROOT\tR\nCHILD\tRed\t10\t10\tLEFT_TOP\n"
-        "NAME\tIMAGE\tRed\nREF\tSheet\nIRECT\t0\t0\t0\t32\t16\n"));
+        "NAME\tROOT\tR\nCHILD\tRed\t10\t10\tLEFT_TOP\nCHILD\tHalf\t100\t10\tLEFT_TOP\n"
+        "NAME\tIMAGE\tRed\nREF\tSheet\nIRECT\t0\t0\t0\t32\t16\n"
+        "NAME\tIMAGE\tHalf\nREF\tSheet\nIRECT\t0\t0\t0\t32\t32\n"));
     auto *red = static_cast<CG3DResourceImage *>(list.SearchResource("Red"));
     red->SetFade(0.5f);
     list.Draw();
@@ -140,7 +160,11 @@ void TestResourceDraw::fadeAndRotation()
     // Rotated by 90 degrees about its centre (26, 18): 16 wide and 32 high, fade ignored.
     mGl.Ortho(0, 0, 0);
     red->SetRotation(90);
+    // Red over blue, turned counter-clockwise on the screen: the red top comes to the left.
+    static_cast<CG3DResourceImage *>(list.SearchResource("Half"))->SetRotation(90);
     list.Draw();
+    QVERIFY(NearColour(pixelAt(mGl, 106, 26), 255, 0, 0, 10));
+    QVERIFY(NearColour(pixelAt(mGl, 126, 26), 0, 0, 255, 10));
     QVERIFY(NearColour(pixelAt(mGl, 26, 4), 255, 0, 0, 10));
     QVERIFY(NearColour(pixelAt(mGl, 12, 18), 0, 0, 0, 10));
     // The quad it would draw unrotated stays on record for callers.
@@ -194,14 +218,8 @@ void TestResourceDraw::cursorStaysAtTheEndOfAShrunkText()
 {
     gluitest::SWindow window(200, 100);
     CG3DResourceList list;
-    QVERIFY(load(list,
-        "NAME\tROOT\tR\nCHILD\tField\t10\t10\tLEFT_TOP\n"
-        "NAME\tTEXTFIELD\tField\nREF\tFieldImg\nREF\tF\nTPARAMS\t2\t2\t40\t50\n"
-        "NAME\tIMAGE\tFieldImg\nREF\tSheet\nIRECT\t0\t0\t0\t64\t32\nIRECT\t1\t0\t0\t2\t2\n"));
-    auto *field = static_cast<CG3DResourceTextfield *>(list.SearchResource("Field"));
-    list.SetEditedTextfield(field);
-    field->mEditing = true;
-    field->SetFocus(true);
+    CG3DResourceTextfield *field = editedField(list);
+    QVERIFY(field);
     for (char c : std::string("WWWWWWWWWW")) {
         field->SendChar(c);
         list.Draw();
@@ -209,6 +227,31 @@ void TestResourceDraw::cursorStaysAtTheEndOfAShrunkText()
     QVERIFY(!field->mText.empty() && field->mText.size() < 10);
     QCOMPARE(field->mCursor, int(field->mText.size()));
     QCOMPARE(field->mCursorX, field->mFont->GetTextWidth(field->mText.c_str()));
+}
+
+// Typed into the middle of a text that fills the field, one frame per key: the key that does
+// not fit is refused, and the end of the text stays.
+void TestResourceDraw::keyTypedIntoAFullTextKeepsItsEnd()
+{
+    gluitest::SWindow window(200, 100);
+    CG3DResourceList list;
+    CG3DResourceTextfield *field = editedField(list);
+    QVERIFY(field);
+    for (char c : std::string("iljtfrilj")) {
+        field->SendChar(c);
+        list.Draw();
+    }
+    const QString full = QString::fromStdString(field->mText);
+    QVERIFY2(full.size() >= 3 && full.size() < 9, qPrintable(full));
+    field->SendChar(CG3DResourceTextfield::KEY_HOME);
+    field->SendChar(CG3DResourceTextfield::KEY_RIGHT);
+    for (char c : std::string("MMM")) {
+        field->SendChar(c);
+        list.Draw();
+    }
+    QCOMPARE(QString::fromStdString(field->mText), full);
+    QCOMPARE(field->mCursor, 1);
+    QCOMPARE(field->mCursorX, field->mFont->GetTextWidth(full.left(1).toStdString().c_str()));
 }
 
 void TestResourceDraw::listBoxDrawsRowsThatFit()

@@ -163,7 +163,8 @@ void TestResourceReader::lineEndsAndFields_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("names");
-    const QByteArray lines = "NAME\tROOT\tR\nCHILD\tK\nNAME\tKNOT\tK\t\n";
+    // A trailing tab adds no field: the child line keeps its two.
+    const QByteArray lines = "NAME\tROOT\tR\nCHILD\tK\t\nNAME\tKNOT\tK\t\n";
     QTest::newRow("CR LF") << crlf(lines) << QStringList {"R", "K"};
     QTest::newRow("CR alone") << QByteArray(lines).replace('\n', '\r') << QStringList {"R", "K"};
     QTest::newRow("NUL ends a line")

@@ -266,15 +266,33 @@ void TestOsmTiles::cacheStartsAnewWithoutDataFile()
     const std::string folder = dir.path().toStdString();
     CSegmentCache cache;
     cache.Init(folder);
-    cache.Add(CSegment(1, 1, 4, 0), nullptr, 0);
+    // A level over open sea: the first answers are all empty.
+    QCOMPARE(cache.Add(CSegment(1, 1, 4, 3), nullptr, 0), int64_t(0));
+    QCOMPARE(cache.Add(CSegment(1, 1, 4, 4), nullptr, 0), int64_t(0));
     QVERIFY(QFile::exists(dir.filePath("osmcache.idx")));
     QVERIFY(!QFile::exists(dir.filePath("osmcache.dat"))); // an empty tile writes no data
     const QByteArray tile(10, 't');
     QCOMPARE(cache.Add(CSegment(2, 1, 4, 0), tile.constData(), tile.size()), int64_t(0));
-    // Both files began anew; the loaded index forgot what pointed into the old ones.
+    // The empty records point at nothing that is gone: they stay, in the files and after a
+    // restart.
+    QJsonArray records = cacheDump(dir.path());
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[2].toObject()["position"].toInt(), 112);
+    CSegmentCache restarted;
+    restarted.Init(folder);
+    int size = -1;
+    QCOMPARE(restarted.Find(CSegment(1, 1, 4, 4), &size), int64_t(0));
+    QCOMPARE(size, 0);
+    QCOMPARE(restarted.Find(CSegment(2, 1, 4, 0), &size), int64_t(0));
+    QCOMPARE(size, 10);
+
+    // The data file is deleted under a cache whose records point into it: both files begin
+    // anew and the loaded index forgets what pointed into the old ones.
+    QVERIFY(QFile::remove(dir.filePath("osmcache.dat")));
+    QCOMPARE(restarted.Add(CSegment(5, 1, 4, 0), tile.constData(), tile.size()), int64_t(0));
     QCOMPARE(cacheDump(dir.path()).size(), 1);
-    QCOMPARE(cache.Find(CSegment(1, 1, 4, 0), nullptr), int64_t(-1));
-    QCOMPARE(cache.Count(), size_t(1));
+    QCOMPARE(restarted.Find(CSegment(2, 1, 4, 0), nullptr), int64_t(-1));
+    QCOMPARE(restarted.Count(), size_t(1));
 }
 
 void TestOsmTiles::cachePartialRecordDoesNotShiftTheNext()

@@ -312,10 +312,13 @@ private slots:
         tile.mZoom = 12;
         tile.mX = 2170;
         tile.mY = 1420;
+        // A scheme left over from another request must not carry over to a tile.
+        mClient->mOsmRequester->mHttps = true;
         QVERIFY(mClient->RequestOsmTile(tile));
         QCOMPARE(int(mClient->mOsmReplies.size()), 1);
         const QJsonObject r = lastRequest(1);
         QCOMPARE(r.value("target").toString(), target);
+        QCOMPARE(r.value("tls").toBool(), false);
         QCOMPARE(header(r, "Host").startsWith("localhost"), kind == 0 && hereMap == 0);
     }
 

@@ -312,6 +312,10 @@ private slots:
         w.setGeometry(20, 30, 100, 50);
         CQTDialogHelper::SetWidgetSize(&w, -1, 70);
         QCOMPARE(w.geometry(), QRect(20, 30, 100, 70));
+        // Only a negative value keeps its side: 0 is a size like any other.
+        CQTDialogHelper::SetWidgetSize(&w, 0, -1);
+        QCOMPARE(w.geometry(), QRect(20, 30, 0, 70));
+        CQTDialogHelper::SetWidgetSize(&w, 100, -1);
         int width = 0;
         CQTDialogHelper::GetWidgetSize(&w, &width, nullptr);
         QCOMPARE(width, 100);

@@ -92,7 +92,8 @@ void TestKeyboardMini::keysWaitForATarget()
     CQtKeyboardMini fresh(nullptr);
     fresh.ConnectKeys();
     fresh.mKeys[QStringLiteral("a")]->pressed();
-    fresh.buttonClearAll->pressed();
+    fresh.mKeys[QStringLiteral("backspace")]->pressed();
+    fresh.mKeys[QStringLiteral("b")]->pressed();
     QVERIFY(fresh.lineEditKeyboard->text().isEmpty());
     // "Eingabe" without a button does nothing.
     fresh.SetTarget(&mTarget, nullptr);
@@ -155,8 +156,13 @@ void TestKeyboardMini::closingRemembersThePlace()
     mKeyboard->MoveTo(400, 400);
     mKeyboard->ShowKeyboard();
     QCOMPARE(mKeyboard->geometry().topLeft(), QPoint(120, 140));
+    // Dragged away and closed with the close button: the next opening is at the old place.
+    mKeyboard->MoveTo(300, 320);
     mKeyboard->closeButton->click();
     QVERIFY(!mKeyboard->isVisible());
+    mKeyboard->MoveTo(400, 400);
+    mKeyboard->ShowKeyboard();
+    QCOMPARE(mKeyboard->geometry().topLeft(), QPoint(120, 140));
 }
 
 // Under the program's own style sheet (its button padding) each key, "Eingabe" and "Alles

@@ -548,6 +548,22 @@ private slots:
         automatic.mServerHost = mServer.Host().toStdString();
         QVERIFY(!automatic.Init());
         QVERIFY(waitFor([&] { return mMain.mLogins.size() == 2; }));
+
+        // Not kept: the stored account and pointer choice stay as they were.
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 1);
+        CQtAnmeldeDialogWhiteboard guest(&mMain);
+        guest.mServerHost = mServer.Host().toStdString();
+        QVERIFY(guest.Init());
+        child<QLineEdit>(&guest, "benutzerNameEdit")->setText("gast");
+        child<QCheckBox>(&guest, "merkenCheckbox")->setChecked(false);
+        child<QCheckBox>(&guest, "mauspfeilCheckbox")->setChecked(false);
+        const QByteArray stored = testtools::readFile(settingsFile("account.txt"));
+        QVERIFY(stored.startsWith("USER\tlehrer\n"));
+        // The settings are written, or not, before the request goes out.
+        child<QPushButton>(&guest, "AnmeldenButton")->click();
+        QVERIFY(guest.mRequestPending);
+        QCOMPARE(testtools::readFile(settingsFile("account.txt")), stored);
+        QVERIFY(CG3D_Vars::GetVarInt("SHOWMOUSE", &showMouse) && showMouse == 1);
         CG3D_Vars::SetVarInt("LANGUAGE", 0);
         gShowMouse = 0;
     }
@@ -911,6 +927,37 @@ private slots:
         QVERIFY(child<QRadioButton>(kind, "radioButtonLoginPremium")->isChecked());
         login->HideDialog();
         QVERIFY(!kind->isVisible() && !kind->mAccountForm->isVisible() && !login->isVisible());
+    }
+
+    // The school form speaks the interface's language, also after a switch once it exists.
+    void schoolFormFollowsTheLanguage()
+    {
+        TestableLogin *login = makeLogin(mServer.Host());
+        QVERIFY(login->Init());
+        SetTextLanguage(1);
+        login->SetLanguage(1);
+        login->SlotAnmeldenClicked();
+        CQtAnmeldeDialog2 *kind = login->mKindDialog;
+        QCOMPARE(child<QRadioButton>(kind, "radioButtonLoginSchool")->text(),
+            QString("Pupil licence login"));
+        child<QRadioButton>(kind, "radioButtonLoginSchool")->click();
+        child<QPushButton>(kind, "pushButtonAnmelden")->click();
+        QVERIFY(kind->mSchoolForm);
+        QCOMPARE(
+            child<QLabel>(kind->mSchoolForm, "benutzerNameLabel")->text(), QString("User name:"));
+        QCOMPARE(
+            child<QLabel>(kind->mSchoolForm, "benutzerPassLabel")->text(), QString("Password:"));
+        QCOMPARE(child<QCheckBox>(kind->mSchoolForm, "merkenCheckbox")->text(),
+            QString("Remember settings"));
+        QCOMPARE(
+            child<QLabel>(kind->mSchoolForm, "label")->text(), QString("School ID (optional):"));
+        QCOMPARE(child<QLabel>(kind->mSchoolForm, "WindowTitle")->text(), QString("Login"));
+        SetTextLanguage(0);
+        login->SetLanguage(0);
+        QCOMPARE(child<QLabel>(kind->mSchoolForm, "benutzerNameLabel")->text(),
+            QString("Benutzername:"));
+        QCOMPARE(child<QPushButton>(kind->mSchoolForm, "pushButtonZurueck")->text(),
+            QString::fromUtf8("Zurück"));
     }
 };
 

@@ -39,7 +39,7 @@ private slots:
     void titleAndWindowTitle();
     void slidersDriveTheEngine_data();
     void slidersDriveTheEngine();
-    void onlyDraggingActs();
+    void grooveClicksAndKeysAct();
     void phaseRow();
     void nextMapOpensTheControlUnfolded();
     void controlLanguages();
@@ -52,6 +52,7 @@ private slots:
     void legendSizes_data();
     void legendSizes();
     void legendFailures();
+    void legendShownWhenTheDiskIsFull();
     void scaleWhileTheNextLegendIsOnItsWay();
     void legendLanguages();
     void stateChoice_data();
@@ -158,13 +159,31 @@ void TestMapDialogs::slidersDriveTheEngine()
     QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
 }
 
-void TestMapDialogs::onlyDraggingActs()
+// A click on the groove and the keys move a slider as a drag does, and the map follows.
+void TestMapDialogs::grooveClicksAndKeysAct()
 {
     CQtVeltmarMapsControl control(nullptr);
     control.Init(mEngine.get());
+    control.ShowPhase(true);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    mGl.MakeCurrent();
     mEngine->SetDocMapOpacity(1.0f);
-    control.mUi->TransparenzSlider->setValue(600); // a key or page step, not a drag
-    QCOMPARE(mEngine->GetDocMapOpacity(), 1.0f);
+    mEngine->SetDocMapPhase(0.0f);
+    QSlider *transparency = control.mUi->TransparenzSlider;
+    QTest::mouseClick(transparency, Qt::LeftButton, {},
+        QPoint(transparency->width() - 12, transparency->height() / 2));
+    QCOMPARE(transparency->value(), transparency->pageStep());
+    QCOMPARE(mEngine->GetDocMapOpacity(), 1.0f - transparency->pageStep() / 1000.0f);
+    QTest::keyClick(transparency, Qt::Key_End);
+    QCOMPARE(mEngine->GetDocMapOpacity(), 0.0f);
+    mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    QSlider *phase = control.mUi->PhasenSlider;
+    phase->setPageStep(250);
+    QTest::keyClick(phase, Qt::Key_PageUp);
+    QTest::keyClick(phase, Qt::Key_PageUp);
+    QCOMPARE(mEngine->mDocumentPhase, 0.5f);
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
 }
 
 void TestMapDialogs::phaseRow()
@@ -211,9 +230,10 @@ void TestMapDialogs::controlLanguages()
             control.mUi->WindowTitle->text(), control.mUi->labelPhase->text()};
     };
     const QStringList before = texts();
+    // With the English table, so that a language 2 taken as 1 would show.
+    SetTextLanguage(1);
     control.SetLanguage(2);
     QCOMPARE(texts(), before);
-    SetTextLanguage(1);
     control.SetLanguage(1);
     QCOMPARE(
         texts(), QStringList({"Transparency", "Map off", "More info", "Key", "Karte", "Phase"}));
@@ -343,6 +363,26 @@ void TestMapDialogs::legendFailures()
     legend.LoadLegende(&junk, QFile::encodeName(unwritable).constData());
     QCOMPARE(mBoxes.mTexts, QStringList {"Kann Datei nicht lesen:" + unwritable});
     mBoxes.mTexts.clear();
+}
+
+// The stored copy cannot be written whole ("/dev/full" takes the bytes and fails them as a
+// full disk does): the legend received is shown all the same.
+void TestMapDialogs::legendShownWhenTheDiskIsFull()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    GlobalSetWindowSize(1600, 900);
+    QByteArray data = testtools::readFile(jpeg(100, 60));
+    QVERIFY(!data.isEmpty());
+    CQtLegendeDialog legend(nullptr);
+    legend.Init();
+    legend.ShowLegendAt(10, 10);
+    legend.LoadLegende(&data, "/dev/full");
+    QVERIFY(legend.mUi->graphicsView->scene());
+    QVERIFY(legend.mItem);
+    QCOMPARE(legend.mItem->pixmap().size(), QSize(50, 30));
+    QCOMPARE(legend.size(), QSize(320, 162));
+    QVERIFY(mBoxes.mTexts.isEmpty());
 }
 
 // Another map's legend asked for: until it arrives (or when it never does) a scale button

@@ -212,7 +212,9 @@ private slots:
         // A failed test after a login tells the login so (false), as a visible pass does.
         QTest::newRow("wrong marker")
             << "wrong" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool> {false};
-        QTest::newRow("seven bytes") << "short" << true << QStringList() << QList<bool> {false};
+        // A body too short for the marker is no answer of the globe's server either.
+        QTest::newRow("seven bytes")
+            << "short" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool> {false};
     }
 
     void marker()
@@ -316,13 +318,18 @@ private slots:
 
     void testAppliesTheStoredMode()
     {
-        // Mode 0: later requests of the whole program bypass any system proxy.
+        // Mode 0: later requests of the whole program bypass any system proxy, and the manual
+        // proxy an earlier setting left.
         QNetworkProxyFactory::setUseSystemConfiguration(true);
         mSettings.mMode = 0;
         makeDialog();
         runTest(true);
         QVERIFY(!QNetworkProxyFactory::usesSystemConfiguration());
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
+        runTest(true);
         QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+        QCOMPARE(mParent.mResults.last(), true);
         // Mode 2: the system's configuration.
         mSettings.mMode = 2;
         runTest(true);

@@ -83,14 +83,30 @@ void TestViewDialogs::nightControlsReachTheWidget()
     dialog.ui->checkBoxRotation->click();
     dialog.ui->checkBoxShowTowns->click();
     dialog.ui->checkBoxZeitzonen->click();
-    emit dialog.ui->horizontalSliderTime->sliderMoved(25);
+    // A drag reports each position once.
+    QSlider *slider = dialog.ui->horizontalSliderTime;
+    slider->setSliderDown(true);
+    slider->setSliderPosition(25);
+    slider->setSliderDown(false);
     QCOMPARE(mWidget.mCalls,
         QStringList({"view 1", "view 0", "view 0", "rotation 1", "towns 0", "zones 1", "time 25"}));
-    // A click beside the handle moves it without reporting.
+    QCOMPARE(slider->maximum(), 99);
+
+    // A click on the groove, the arrow keys, the page keys and the wheel change the season too.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     mWidget.mCalls.clear();
-    dialog.ui->horizontalSliderTime->setValue(60);
-    QVERIFY(mWidget.mCalls.isEmpty());
-    QCOMPARE(dialog.ui->horizontalSliderTime->maximum(), 99);
+    QTest::mouseClick(
+        slider, Qt::LeftButton, {}, QPoint(slider->width() - 12, slider->height() / 2));
+    QCOMPARE(mWidget.mCalls, QStringList {"time 35"});
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QTest::keyClick(slider, Qt::Key_End);
+    QWheelEvent wheel(QPointF(slider->rect().center()),
+        QPointF(slider->mapToGlobal(slider->rect().center())), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider, &wheel);
+    QCOMPARE(mWidget.mCalls, QStringList({"time 35", "time 36", "time 26", "time 99", "time 96"}));
 
     dialog.SetControlsEnabled(false);
     QVERIFY(!dialog.ui->checkBoxShowTowns->isEnabled());

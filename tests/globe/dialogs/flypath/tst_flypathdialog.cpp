@@ -54,6 +54,9 @@ private slots:
     void tableHeadersByLanguage_data();
     void tableHeadersByLanguage();
     void tableClicks();
+    void deleteQuestionNamesTheFlypath_data();
+    void deleteQuestionNamesTheFlypath();
+    void questionsInTheEnglishInterface();
     void smallFormAndPauseCaption();
     void textsAreReadable();
 
@@ -247,8 +250,10 @@ void TestFlypathDialog::tableHeadersByLanguage_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("headers");
-    QTest::newRow("German") << 0 << QStringList {"Flugpfad", QString::fromUtf8("L\u00f6schen")};
-    QTest::newRow("English") << 1 << QStringList {"Flypath", "Delete"};
+    QTest::addColumn<QString>("endless");
+    QTest::newRow("German") << 0 << QStringList {"Flugpfad", QString::fromUtf8("L\u00f6schen")}
+                            << "Endlos";
+    QTest::newRow("English") << 1 << QStringList {"Flypath", "Delete"} << "Endless";
 }
 
 void TestFlypathDialog::tableHeadersByLanguage()
@@ -262,6 +267,8 @@ void TestFlypathDialog::tableHeadersByLanguage()
     QCOMPARE(table->horizontalHeaderItem(1)->text(), headers[1]);
     QCOMPARE(table->columnWidth(0), 270);
     QCOMPARE(mDialog->pushButtonStartFly->text(), QString::fromUtf8(GetText(162)));
+    QFETCH(QString, endless);
+    QCOMPARE(mDialog->checkBoxEndlos->text(), endless);
 }
 
 void TestFlypathDialog::tableClicks()
@@ -315,6 +322,61 @@ void TestFlypathDialog::tableClicks()
     QCOMPARE(list.readAll(), QByteArray("SCENE\t2\tNordsee\t000002.xml\r\n"));
     mDialog->FillFlypathTable();
     QCOMPARE(names(), QStringList {"Nordsee"});
+}
+
+void TestFlypathDialog::deleteQuestionNamesTheFlypath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Polish") << QString::fromUtf8("\u0141\u00f3d\u017a");
+    QTest::newRow("en dash") << QString::fromUtf8("Praha \u2013 Brno");
+    QTest::newRow("Cyrillic") << QString::fromUtf8("\u041c\u043e\u0441\u043a\u0432\u0430");
+}
+
+// A click on the wastebasket of a saved flypath asks about that name letter for letter.
+void TestFlypathDialog::deleteQuestionNamesTheFlypath()
+{
+    QFETCH(QString, name);
+    mDialog->flypathNameEdit->setText(name);
+    mDialog->pushButtonSavePath->click();
+    mDialog->FillFlypathTable();
+    QCOMPARE(names(), QStringList {name});
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTableWidget *table = mDialog->flypathTable;
+    QSignalSpy remove(mDialog.get(), &CQtFlypathDialog::SignalDeleteServerFlypath);
+    mAnswer = 1;
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
+    QCOMPARE(mAsked,
+        QStringList {"Flugpfad \"" + name + QString::fromUtf8("\" wirklich l\u00f6schen?")});
+    QCOMPARE(remove.count(), 0);
+    // "Ja" finds the flypath under that name.
+    mAnswer = 0;
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
+    QCOMPARE(remove.count(), 1);
+    QCOMPARE(
+        QString::fromStdString(remove.at(0).at(0).value<std::string>()), QString("000001.xml"));
+}
+
+// In the English interface the delete and overwrite questions are English too.
+void TestFlypathDialog::questionsInTheEnglishInterface()
+{
+    mDialog->SetLanguage(1);
+    const QString name = QString::fromUtf8("Praha \u2013 Brno");
+    mDialog->flypathNameEdit->setText(name);
+    mDialog->pushButtonSavePath->click();
+    mDialog->FillFlypathTable();
+    mAnswer = 1;
+    mDialog->pushButtonSavePath->click();
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTableWidget *table = mDialog->flypathTable;
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
+    QCOMPARE(mAsked,
+        QStringList(
+            {"A flypath of this name exists. Overwrite it?", "Delete flypath \"" + name + "\"?"}));
 }
 
 void TestFlypathDialog::smallFormAndPauseCaption()

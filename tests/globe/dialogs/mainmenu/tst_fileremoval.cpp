@@ -10,10 +10,24 @@
 
 #include <cstdio>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Makes the file or folder a read-only mount point of its own, which not even root can
+// remove: a bind mount in a mount namespace of this process alone. False where the system
+// allows neither.
+bool mountReadOnly(const std::string &folder)
+{
+    static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ownNamespace && ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0
+        && ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr)
+        == 0;
+}
 
 bool touch(const QString &path)
 {
@@ -115,11 +129,15 @@ void TestFileRemoval::depthDecidesTheFolder()
 
 void TestFileRemoval::lockedEntryStopsTheWalk()
 {
-    if (geteuid() == 0)
-        QSKIP("permissions do not stop root");
     fill();
-    // b is the second subfolder in the walk; its files cannot be unlinked.
-    QVERIFY(QFile::setPermissions(mCache + "/b", QFile::ReadOwner | QFile::ExeOwner));
+    // b is the third subfolder in the walk; its first file ("four") cannot be unlinked: for
+    // root it is a mount point of its own.
+    const std::string locked = s(mCache + "/b/four");
+    const auto unlock = qScopeGuard([&] { ::umount2(locked.c_str(), MNT_DETACH); });
+    if (geteuid() != 0)
+        QVERIFY(QFile::setPermissions(mCache + "/b", QFile::ReadOwner | QFile::ExeOwner));
+    else if (!mountReadOnly(locked))
+        QSKIP("neither permissions nor a mount stop root here");
     QVERIFY(!RemoveFolderTree(s(mCache), 0));
     QVERIFY(QFile::exists(mCache + "/b/three"));
     QVERIFY(QFile::exists(mCache + "/top.idx")); // files come after the folders

@@ -22,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QtTest>
 
@@ -62,6 +65,15 @@ for page, figure, letter, title, topic in (other if sys.argv[4:] == ['other'] el
 text = mapcatalogue.document(maps).replace('<link>', '<link>https://atlas.example/')
 open(sys.argv[3], 'w', encoding='ascii').write(text)
 )";
+
+// Every box's text goes to asked; a question gets the answer's value at that moment.
+void catchBoxes(QStringList &asked, const int &answer)
+{
+    SetMessageBoxHandler([&asked, &answer](const SMessageBoxRequest &r) {
+        asked << r.mText;
+        return r.mButtons.isEmpty() ? 0 : answer;
+    });
+}
 
 // The main widget as the menu sees it: every slot the menu connects to by name (a missing one
 // fails the test), of which the scene-off button's is counted.
@@ -134,9 +146,15 @@ private slots:
     void sceneTables();
     void sceneClicks();
     void sceneSaving();
+    void sceneQuestionsNameTheScene_data();
+    void sceneQuestionsNameTheScene();
+    void sceneOverwriteQuestionAsInTheTable();
+    void sceneNameBeyondLatin1_data();
+    void sceneNameBeyondLatin1();
     void localSceneModeFromTheStartRecord();
     void sceneOffReachesTheMainWidgetOnce();
     void layerList();
+    void layerTickedByKeyOrBox();
     void allLayersOffAndOn();
     void allLayersWithNoneChecked();
     void legendFlagsReachControlsAndEngine();
@@ -279,6 +297,9 @@ void TestMainTabDialog::sortModes()
     mDialog->mUi->sortAlpha->click();
     QCOMPARE(column(1).mid(0, 4),
         QStringList({"Aachen", QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin"}));
+    // A new list (another atlas) comes in the order the checked radio says.
+    mDialog->FillMapTable(100000);
+    QCOMPARE(column(1).mid(0, 2), QStringList({"Aachen", QString::fromUtf8("Ägypten")}));
     mDialog->mUi->sortPage->click();
     QCOMPARE(column(0), QStringList({"7-1 (r)", "9-1 (r)", "10-2 (r)", "12-3a (r)", "30-1 (r)"}));
     // The headers sort the same way without touching the radios.
@@ -298,6 +319,9 @@ void TestMainTabDialog::topicFilter()
     QVERIFY(staedte > 0);
     mDialog->SlotThemaActivated(staedte);
     QCOMPARE(visiblePages(), QStringList {"9-1 (r)"});
+    mDialog->mUi->sortAlpha->click();
+    QCOMPARE(visiblePages(), QStringList {"9-1 (r)"});
+    mDialog->mUi->sortPage->click();
     mDialog->SlotThemaActivated(box->findText("Europa"));
     QCOMPARE(visiblePages().size(), 2);
     mDialog->SlotThemaActivated(0);
@@ -549,10 +573,17 @@ void TestMainTabDialog::linkModesAndLanguages()
     qRegisterMetaType<ELinkMode>("ELinkMode");
     qRegisterMetaType<ELanguage>("ELanguage");
     QSignalSpy links(mDialog.get(), &CQtTabDialog::SignalSetInteractions);
-    mDialog->mUi->radioButtonInterMap->click();
-    mDialog->mUi->radioButtonInterWeather->click();
-    QCOMPARE(links.count(), 2);
-    QCOMPARE(links.at(0).at(0).value<ELinkMode>(), ELINK_MAP);
+    const QList<QPair<QRadioButton *, ELinkMode>> radios {
+        {mDialog->mUi->radioButtonInterLexicon, ELINK_LEXICON},
+        {mDialog->mUi->radioButtonInterSearchengine, ELINK_SEARCHENGINE},
+        {mDialog->mUi->radioButtonInterMap, ELINK_MAP},
+        {mDialog->mUi->radioButtonInterWeather, ELINK_WEATHER},
+        {mDialog->mUi->radioButtonInterChangeTown, ELINK_CHANGETOWN}};
+    for (const auto &radio : radios) {
+        radio.first->click();
+        QCOMPARE(links.last().at(0).value<ELinkMode>(), radio.second);
+    }
+    QCOMPARE(links.count(), radios.size());
     mDialog->SetLinkModeRadio(ELINK_SEARCHENGINE);
     QVERIFY(mDialog->mUi->radioButtonInterSearchengine->isChecked());
     mDialog->SetLinkModeRadio(9);
@@ -670,10 +701,7 @@ void TestMainTabDialog::sceneSaving()
     QSignalSpy own(mDialog.get(), &CQtTabDialog::SignalEigeneSzenen);
     int answer = 1;
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return r.mButtons.isEmpty() ? 0 : answer;
-    });
+    catchBoxes(asked, answer);
     // An existing own name asks text 1100; "no" ends there.
     mDialog->mUi->sceneNameEdit->setText("Probe");
     mDialog->SlotSzeneSpeichernButton(false);
@@ -696,6 +724,133 @@ void TestMainTabDialog::sceneSaving()
     mDialog->mEngine = nullptr;
 }
 
+void TestMainTabDialog::sceneQuestionsNameTheScene_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Polish, German") << QString::fromUtf8("\u0141\u00f3d\u017a") << 0
+                                    << QString::fromUtf8("Szene \"%1\" wirklich l\u00f6schen?");
+    QTest::newRow("en dash, English")
+        << QString::fromUtf8("Praha \u2013 Brno") << 1 << QString("Delete scene \"%1\"?");
+    QTest::newRow("Cyrillic, German")
+        << QString::fromUtf8("\u041c\u043e\u0441\u043a\u0432\u0430") << 0
+        << QString::fromUtf8("Szene \"%1\" wirklich l\u00f6schen?");
+}
+
+// The wastebasket of an own scene asks about its name letter for letter.
+void TestMainTabDialog::sceneQuestionsNameTheScene()
+{
+    QFETCH(QString, name);
+    QFETCH(int, language);
+    QFETCH(QString, question);
+    qRegisterMetaType<std::string>("std::string");
+    CG3D_Engine engine;
+    engine.mUserSzeneList = {{"Probe", "", 0}, {name.toUtf8().toStdString(), "", 0}};
+    mDialog->mEngine = &engine;
+    mDialog->SetLanguage(language);
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    mDialog->mUi->tab_1->setCurrentIndex(EMENUTAB_SCENES);
+    mDialog->mUi->eigeneSzenenButton->click();
+    mDialog->FillSceneTable(4); // the main widget's answer to the own list
+    QTableWidget *table = mDialog->mUi->sceneTable;
+    QCOMPARE(table->item(1, 0)->text(), name);
+    QSignalSpy remove(mDialog.get(), &CQtTabDialog::SignalSzeneLoeschen);
+    int answer = 1;
+    QStringList asked;
+    catchBoxes(asked, answer);
+    const auto boxes = qScopeGuard([this] { mBoxes.Install(); });
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 1)).center());
+    QCOMPARE(asked, QStringList {question.arg(name)});
+    QCOMPARE(remove.count(), 0);
+    mDialog->mEngine = nullptr;
+}
+
+// Saving under an own scene's name asks the overwrite question as the text table writes it,
+// here continued by a line with letters beyond Latin-1.
+void TestMainTabDialog::sceneOverwriteQuestionAsInTheTable()
+{
+    const QString texts = mDir.filePath("overwrite");
+    QVERIFY(QDir().mkpath(texts));
+    QFile file(texts + "/strings.tabsv");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        QString::fromUtf8("1100\t \u2013 \u201eJa\u201c ersetzt sie.\t \u2013 \u201cYes\u201d "
+                          "replaces it.\r\n")
+            .toUtf8());
+    file.close();
+    QVERIFY(LoadTextTable(QFile::encodeName(file.fileName()).constData()));
+    CG3D_Engine engine;
+    engine.mUserSzeneList = {{"Probe", "", 0}};
+    mDialog->mEngine = &engine;
+    QStringList asked;
+    const int answer = 1;
+    catchBoxes(asked, answer);
+    const auto boxes = qScopeGuard([this] {
+        mBoxes.Install();
+        SetTextLanguage(0);
+    });
+    QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
+    mDialog->mUi->sceneNameEdit->setText("Probe");
+    for (int language : {0, 1}) {
+        SetTextLanguage(language);
+        mDialog->mUi->szeneSpeichernButton->click();
+    }
+    QCOMPARE(asked,
+        QStringList({QString::fromUtf8("Eine eigene Szene mit diesem Namen gibt es schon. "
+                                       "\u00dcberschreiben? \u2013 \u201eJa\u201c ersetzt sie."),
+            QString::fromUtf8("You already have a scene of this name. Overwrite it? \u2013 "
+                              "\u201cYes\u201d replaces it.")}));
+    QCOMPARE(save.count(), 0);
+    mDialog->mEngine = nullptr;
+}
+
+void TestMainTabDialog::sceneNameBeyondLatin1_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("localMode");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Polish on the server") << QString::fromUtf8("Łódź 04") << 0 << false;
+    QTest::newRow("Cyrillic on the server") << QString::fromUtf8("Москва") << 0 << false;
+    QTest::newRow("German on the server") << QString::fromUtf8("Zürich 04") << 0 << true;
+    QTest::newRow("Polish in the local store") << QString::fromUtf8("Łódź 04") << 1 << true;
+}
+
+// The scene server keeps names as Latin-1: a name it cannot hold is not saved under a name of
+// question marks; the teacher is asked for another. The local store takes any name.
+void TestMainTabDialog::sceneNameBeyondLatin1()
+{
+    QFETCH(QString, name);
+    QFETCH(int, localMode);
+    QFETCH(bool, saved);
+    CG3D_Engine engine;
+    mDialog->mEngine = &engine;
+    mContext.mLocalSceneMode = localMode;
+    QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
+    QStringList told;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        told << r.mText;
+        return 0;
+    });
+    mDialog->mUi->sceneNameEdit->setText(name);
+    mDialog->mUi->szeneSpeichernButton->click();
+    mBoxes.Install();
+    mDialog->mEngine = nullptr;
+    mContext.mLocalSceneMode = 0;
+    QCOMPARE(save.count(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(save.last().at(0).toString(), name);
+        QCOMPARE(told, QStringList());
+    } else {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QString::fromUtf8("westeuropäischen Buchstaben")),
+            qPrintable(told[0]));
+        QCOMPARE(mDialog->mUi->sceneNameEdit->text(), name);
+    }
+}
+
 // The local-scene mode is read from the start record at the save, as the login sets it after
 // the menu was made: then the scene folder, not only the list in memory, knows the names.
 void TestMainTabDialog::localSceneModeFromTheStartRecord()
@@ -710,10 +865,8 @@ void TestMainTabDialog::localSceneModeFromTheStartRecord()
     mDialog->mEngine = &engine;
     QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return 1;
-    });
+    const int answer = 1;
+    catchBoxes(asked, answer);
     mDialog->mUi->sceneNameEdit->setText("A");
     mDialog->SlotSzeneSpeichernButton(false);
     QVERIFY(asked.isEmpty());
@@ -749,6 +902,39 @@ QList<QPair<int, bool>> clicks(const QSignalSpy &spy)
 }
 
 } // namespace
+
+// The space key and the box under the pointer tick a layer for the globe, not only in the list.
+void TestMainTabDialog::layerTickedByKeyOrBox()
+{
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    mDialog->mUi->tab_1->setCurrentIndex(1);
+    QListWidget *list = mDialog->mUi->listLegende;
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalClickLegendeButton);
+    QListWidgetItem *borders = list->item(12);
+    list->scrollToItem(borders);
+    list->setFocus();
+    list->setCurrentItem(borders);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(borders->checkState(), Qt::Checked);
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{10, true}}));
+
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(borders);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box
+        = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QCOMPARE(borders->checkState(), Qt::Unchecked);
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{10, true}, {10, false}}));
+
+    // The glaciers carry no box; the key adds none.
+    list->setCurrentItem(list->item(22));
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(!list->item(22)->data(Qt::CheckStateRole).isValid());
+    QCOMPARE(spy.count(), 2);
+}
 
 void TestMainTabDialog::layerList()
 {
@@ -937,8 +1123,13 @@ void TestMainTabDialog::positionInput_data()
     QTest::newRow("degrees") << "52 31 12, 13 24 00" << true << true << 52.52 << 13.4;
     QTest::newRow("degrees south") << "33 52 S, 151 12 E" << true << true << -33.86667 << 151.2;
     QTest::newRow("degrees minus") << "-33 52, 151 12" << true << true << -33.86667 << 151.2;
-    // Each S, s, W or w turns the sign: "SW" and the "W" and "s" of "West" cancel out.
-    QTest::newRow("south and west") << "10 SW, 5 West" << true << true << 10.0 << 5.0;
+    // A word for south or west turns the sign, letters inside other words do not.
+    QTest::newRow("south and west words")
+        << QString::fromUtf8("10 Süd, 5 West") << true << true << -10.0 << -5.0;
+    QTest::newRow("north and east words")
+        << "52 31 Nord, 13 24 Ost" << true << true << 52.51667 << 13.4;
+    QTest::newRow("east in English")
+        << "33 52 s, 151 12 East" << true << true << -33.86667 << 151.2;
     QTest::newRow("west") << "0 30, 8 W" << true << true << 0.5 << -8.0;
     QTest::newRow("degree sign") << QString::fromUtf8("52° 31' 12\", 13° 24'") << true << true
                                  << 52.52 << 13.4;

@@ -20,6 +20,7 @@
 
 #include <QDesktopServices>
 #include <QListWidget>
+#include <QTabBar>
 #include <QtTest>
 
 #include <memory>
@@ -84,6 +85,7 @@ private slots:
     void cleanup();
     void pagesSendModeAndHeight_data();
     void pagesSendModeAndHeight();
+    void everyPageTabIsInSight();
     void penKindIsResentWithThePenPage();
     void colourRowsAndTransparency_data();
     void colourRowsAndTransparency();
@@ -104,6 +106,7 @@ private slots:
     void propertiesPictureScale_data();
     void propertiesPictureScale();
     void propertiesNullKeepsPicture();
+    void propertiesNameFollowsTheLanguage();
     void materialInsertAndEntry();
     void materialTextsSurviveAnEdit();
     void materialDistances_data();
@@ -228,6 +231,31 @@ void TestToolDialogs::pagesSendModeAndHeight()
     }
 }
 
+// Under the program's style sheet all six page tabs fit the window's width: a click on each
+// opens its page, with no tab left behind the scroll arrows.
+void TestToolDialogs::everyPageTabIsInSight()
+{
+    const QString sheet = dialogtest::programStyleSheet(mDir.path());
+    QVERIFY(!sheet.isEmpty());
+    qApp->setStyleSheet(sheet);
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    mTools->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mTools));
+    QTabBar *bar = mTools->mUi->tabWidget->tabBar();
+    QCOMPARE(bar->count(), 6);
+    for (int page = 5; page >= 0; --page) {
+        const QRect tab = bar->tabRect(page);
+        QVERIFY2(bar->rect().contains(tab),
+            qPrintable(QString("tab %1 at %2 to %3 of %4")
+                           .arg(page)
+                           .arg(tab.left())
+                           .arg(tab.right())
+                           .arg(bar->width())));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+        QCOMPARE(mTools->PageIndex(), page);
+    }
+}
+
 void TestToolDialogs::penKindIsResentWithThePenPage()
 {
     mTools->SetCurrentIndex(1);
@@ -334,6 +362,10 @@ void TestToolDialogs::languageTwoKeepsTexts()
     mTools->SetLanguage(1);
     QCOMPARE(mTools->mUi->radioButtonMeilen->text(), QString("Miles"));
     QCOMPARE(mTools->mUi->pushButtonLoeschen->text(), QString("Delete now"));
+    // The move hint of the text page speaks the language as the one of the pen page does.
+    QCOMPARE(mTools->mUi->labelSymbolText_3->text(), mTools->mUi->labelMoveObjectHint->text());
+    QCOMPARE(mTools->mUi->labelSymbolText_3->text(),
+        QString("Move an object: mouse button + Shift key"));
     QVERIFY(mReceiver->mCalls.contains("gkreis 1"));
     mReceiver->mCalls.clear();
     mTools->SetLanguage(2);
@@ -498,6 +530,8 @@ void TestToolDialogs::propertiesPictureScale_data()
     QTest::addColumn<int>("width");
     QTest::newRow("half") << 0.5f << 32;
     QTest::newRow("0.77 truncated") << 0.77f << 49;
+    // 49.92 pixels: cut, not rounded.
+    QTest::newRow("0.78 truncated") << 0.78f << 49;
 }
 
 void TestToolDialogs::propertiesPictureScale()
@@ -529,8 +563,28 @@ void TestToolDialogs::propertiesNullKeepsPicture()
     dialog.SetSymbolData(mTable.FindSymbol(3002), false, 0);
     QCOMPARE(dialog.CurrentSymbol(), mTable.FindSymbol(3001));
     QVERIFY(!dialog.mUi->pushButtonLoeschen->isEnabled());
+    // With the English table, so that a language 2 taken as 1 would show.
+    SetTextLanguage(1);
     dialog.SetLanguage(2);
+    SetTextLanguage(0);
     QCOMPARE(dialog.mUi->pushButtonEinsetzen->text(), QString("Einsetzen"));
+}
+
+// The interface switched to English while a symbol is shown: its name is English too.
+void TestToolDialogs::propertiesNameFollowsTheLanguage()
+{
+    CQtSymbolEigenschaftenDialog dialog(mReceiver.get());
+    dialog.Init();
+    dialog.SetLanguage(0);
+    dialog.SetSymbolData(mTable.FindSymbol(1000), false, 0);
+    QCOMPARE(dialog.mUi->labelSymbolText->text(), QString("Stoppschild"));
+    SetTextLanguage(1);
+    dialog.SetLanguage(1);
+    SetTextLanguage(0);
+    QCOMPARE(dialog.mUi->pushButtonEinsetzen->text(), QString("Insert"));
+    QCOMPARE(dialog.mUi->labelSymbolText->text(), QString("Stop"));
+    QCOMPARE(
+        dialog.mUi->labelSymbolText_2->text(), QString("Move an object: mouse button + Shift key"));
 }
 
 void TestToolDialogs::materialInsertAndEntry()
