@@ -164,19 +164,16 @@ void CQtTabDialog::SlotVeltmarSzenenButton(bool checked)
 void CQtTabDialog::SlotSzeneSpeichernButton(bool)
 {
     const QString name = mUi->sceneNameEdit->text();
+    const std::string utf8 = name.toUtf8().toStdString();
     // The scene server keeps names as Latin-1 bytes: "Łódź" would be stored as "?ód?", over
     // any other scene that comes out the same.
-    const bool local = LocalSceneMode();
-    if (!local && !name.isEmpty() && QString::fromLatin1(name.toLatin1()) != name) {
+    if (!LocalSceneMode() && !name.isEmpty() && QString::fromLatin1(name.toLatin1()) != name) {
         ShowMessageBoxText(QString::fromUtf8(GetText(kNameBeyondLatin1)));
         return;
     }
-    // The name as the own list holds it: the local store keeps UTF-8, the server the Latin-1
-    // name the upload names.
-    const std::string listed = (local ? name.toUtf8() : name.toLatin1()).toStdString();
-    if (mEngine && local)
+    if (mEngine && LocalSceneMode())
         mEngine->FillUserSzeneListLokal();
-    if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(listed)) {
+    if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(utf8)) {
         if (!ShowQuestionBox(QString::fromUtf8(GetText(kOverwriteQuestion))))
             return;
     }

@@ -5,8 +5,7 @@
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 // A scene saved in the main widget (built in this process) names the map shown then, also
-// one loaded by a hand-off file, and brings that map back when reopened; saving again under a
-// name with an umlaut asks first.
+// one loaded by a hand-off file, and brings that map back when reopened.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
@@ -68,6 +67,7 @@ private slots:
     void publisherSceneOpens();
     void schoolScenesStayLocal();
     void sceneBringsBackTheHandedOffMap();
+    void savingAgainUnderAnUmlautNameAsks();
 
 private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
@@ -390,14 +390,28 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     zedore->SlotSzeneAktivieren("Probe", ESZENE_USER);
     QTRY_VERIFY_WITH_TIMEOUT(germanyAsked() > asked, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
+    zedore->hide();
+}
 
-    // The own scenes on the server are listed under their Latin-1 names: saving once more
-    // under a name with an umlaut asks before the stored scene is replaced ("Nein" here).
-    const QString umlaut = QString::fromUtf8("Br\xc3\xbccke");
-    zedore->SlotSzeneSpeichern(umlaut);
-    QTRY_COMPARE_WITH_TIMEOUT(bodies(server, "POST", "ifuserscenes").size(), 2, 10000);
+// The own scenes on the server are listed under their Latin-1 names: saving once more under
+// a name with an umlaut asks before the stored scene is replaced (answered "Nein" here).
+void TestGlobeScenes::savingAgainUnderAnUmlautNameAsks()
+{
+    QTemporaryDir home;
+    GlobeServerProcess server;
+    CQGL_VeltmarZedore *started = nullptr;
+    // The globe before this one in the process left its start stage behind.
+    GlobalSetInitStage(0);
+    const QString error = globerun::startInProcess(server, home.path(), kProgramDir, &started);
+    const std::unique_ptr<CQGL_VeltmarZedore> zedore(started);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(zedore->Engine() && zedore->Interface(), 60000);
+    const QString name = QString::fromUtf8("Br\xc3\xbccke");
+    zedore->SlotSzeneSpeichern(name);
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(server, "POST", "ifuserscenes").size(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(
-        zedore->Engine()->UserSceneHasName(umlaut.toLatin1().toStdString()), 10000);
+        zedore->Engine()->UserSceneHasName(name.toLatin1().toStdString()), 10000);
+
     QStringList questions;
     SetMessageBoxHandler([&questions](const SMessageBoxRequest &r) {
         if (r.mKind == EMSGBOX_QUESTION)
@@ -413,9 +427,9 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
     QVERIFY(edit && save);
     QSignalSpy saved(menu, SIGNAL(SignalSzeneSpeichern(QString)));
-    edit->setText(umlaut);
+    edit->setText(name);
     save->click();
-    QVERIFY2(questions.size() == 1, qPrintable(questions.join(" | ")));
+    QCOMPARE(questions.size(), 1);
     QCOMPARE(saved.count(), 0);
     zedore->hide();
 }
