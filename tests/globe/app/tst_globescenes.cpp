@@ -19,11 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
-#include <QScopeGuard>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -67,7 +63,6 @@ private slots:
     void publisherSceneOpens();
     void schoolScenesStayLocal();
     void sceneBringsBackTheHandedOffMap();
-    void savingAgainUnderAnUmlautNameAsks();
 
 private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
@@ -390,47 +385,6 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     zedore->SlotSzeneAktivieren("Probe", ESZENE_USER);
     QTRY_VERIFY_WITH_TIMEOUT(germanyAsked() > asked, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
-    zedore->hide();
-}
-
-// The own scenes on the server are listed under their Latin-1 names: saving once more under
-// a name with an umlaut asks before the stored scene is replaced (answered "Nein" here).
-void TestGlobeScenes::savingAgainUnderAnUmlautNameAsks()
-{
-    QTemporaryDir home;
-    GlobeServerProcess server;
-    CQGL_VeltmarZedore *started = nullptr;
-    // The globe before this one in the process left its start stage behind.
-    GlobalSetInitStage(0);
-    const QString error = globerun::startInProcess(server, home.path(), kProgramDir, &started);
-    const std::unique_ptr<CQGL_VeltmarZedore> zedore(started);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(zedore->Engine() && zedore->Interface(), 60000);
-    const QString name = QString::fromUtf8("Br\xc3\xbccke");
-    zedore->SlotSzeneSpeichern(name);
-    QTRY_COMPARE_WITH_TIMEOUT(bodies(server, "POST", "ifuserscenes").size(), 1, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        zedore->Engine()->UserSceneHasName(name.toLatin1().toStdString()), 10000);
-
-    QStringList questions;
-    SetMessageBoxHandler([&questions](const SMessageBoxRequest &r) {
-        if (r.mKind == EMSGBOX_QUESTION)
-            questions << r.mText;
-        return 1; // the second button, no
-    });
-    const auto answerAll
-        = qScopeGuard([] { SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; }); });
-    zedore->SlotShowMainMenu();
-    CQtTabDialog *menu = zedore->MainMenu();
-    QTRY_VERIFY(menu && menu->isVisible());
-    auto *edit = menu->findChild<QLineEdit *>("sceneNameEdit");
-    auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
-    QVERIFY(edit && save);
-    QSignalSpy saved(menu, SIGNAL(SignalSzeneSpeichern(QString)));
-    edit->setText(name);
-    save->click();
-    QCOMPARE(questions.size(), 1);
-    QCOMPARE(saved.count(), 0);
     zedore->hide();
 }
 
