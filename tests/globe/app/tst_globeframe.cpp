@@ -80,6 +80,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -484,6 +486,20 @@ void TestGlobeFrame::polylineGoesOnAfterASceneWithDrawings()
         engine->mFrontLong, engine->mFrontLati, engine->mHeightKm, engine->mHeading, engine->mTilt};
     const auto back = qScopeGuard(
         [engine, view] { engine->GotoView(view[0], view[1], view[2], view[3], view[4]); });
+    // The scene below switches the legend to its own; the one of the tests before comes back
+    // as a scene of its own, saved here the way the menu saves one.
+    std::map<int, bool> legend;
+    std::set<int> active;
+    mZedore->Interface()->CollectActiveFlags(active);
+    for (int id : active)
+        legend[id] = true;
+    QFile saved(QString::fromStdString(engine->CreateSceneXmlFile("Vorher", "", nullptr, &legend)));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    const auto legendBack = qScopeGuard([this, before] {
+        mZedore->ActivateSzeneData(before);
+        mZedore->SlotSzeneAus();
+    });
     engine->GotoView(10, 50, 5000, 0, 0);
     engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     engine->SelectToolDraw(0);
@@ -499,17 +515,21 @@ void TestGlobeFrame::polylineGoesOnAfterASceneWithDrawings()
     };
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, centre);
     QTRY_VERIFY_WITH_TIMEOUT(points() >= 1, 10000);
+    // The landscape stays the one of the tests before (the polar caps differ in the physical
+    // one).
+    const QByteArray landscape = QByteArrayList {"phy", "sat", "pol"}.value(engine->mLandscape);
     const QByteArray scene = "<tpx-szene><document><name>Linie</name><latitude>"
         + QByteArray::number(engine->mFrontLati) + "</latitude><longitude>"
         + QByteArray::number(engine->mFrontLong) + "</longitude><altitude>"
         + QByteArray::number(engine->mHeightKm) + "</altitude><rotation>0</rotation><tilt>0</tilt>"
-        + "<texture>phy</texture><drawline2><color>1 0 0 1</color><width>2</width>"
+        + "<texture>" + landscape
+        + "</texture><drawline2><color>1 0 0 1</color><width>2</width>"
           "<flags>0</flags><vert>10 50 0</vert><vert>11 51 0</vert></drawline2>"
           "</document></tpx-szene>";
     mZedore->ActivateSzeneData(scene);
-    const size_t before = points();
+    const size_t drawn = points();
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, centre + QPoint(40, 30));
-    QTRY_VERIFY_WITH_TIMEOUT(points() > before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(points() > drawn, 10000);
     mZedore->SlotSzeneAus();
     engine->ToolDelete(ETOOLDELETE_LINES, 0);
     mZedore->Interface()->SetToolMode(ETOOL_HAND);
