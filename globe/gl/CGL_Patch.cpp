@@ -212,4 +212,11 @@ void CGL_Patch::DrawStrips(const CGL_PatchArrays &mesh, int mode) const
             glColor4f(1, 1, 1, 1);
         }
     }
+    // The arrays are left at the mesh's start, as a whole-grid draw leaves them: a later draw
+    // of positions only must not read the other arrays from a moved row.
+    glVertexPointer(3, GL_DOUBLE, 0, mesh.mVertices);
+    if (mode == 0) {
+        glNormalPointer(GL_DOUBLE, 0, mesh.mNormals);
+        glTexCoordPointer(2, GL_FLOAT, 0, mesh.mTexCoords);
+    }
 }
