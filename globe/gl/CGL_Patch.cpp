@@ -189,9 +189,9 @@ void CGL_Patch::DrawStrips(const CGL_PatchArrays &mesh, int mode) const
 {
     const int S = mPsegS, T = mPsegT;
     if (2 * (T + 1) > 65536)
-        return; // 16-bit indices cannot reach across two rows
+        return; // 16-bit indices cannot reach across one strip's two rows
     // Indices count from each strip's first vertex, so a grid of more than 65536 points
-    // (a height profile beyond 256 x 256) still draws.
+    // (a height profile finer than 256 x 256) still draws; the arrays move row by row.
     for (int j = 0; j <= T; ++j) {
         mesh.mIndices[2 * j] = uint16_t(j);
         mesh.mIndices[2 * j + 1] = uint16_t(T + 1 + j);

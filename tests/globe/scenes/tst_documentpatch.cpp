@@ -505,7 +505,7 @@ void TestDocumentPatch::tileGridBeyondSixteenBitIndicesIsDrawn_data()
 }
 
 // A height profile finer than 256 x 256 gives more points than 16-bit indices reach; the
-// patch still draws, its colours where they belong.
+// patch still draws, its colours where they belong (both halves: every strip has its rows).
 void TestDocumentPatch::tileGridBeyondSixteenBitIndicesIsDrawn()
 {
     QFETCH(int, side);
