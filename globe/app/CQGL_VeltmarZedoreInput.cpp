@@ -249,10 +249,14 @@ bool CQGL_VeltmarZedore::ToolLeftButtonDown()
     // Presses of the two-point line: the second one ends it.
     static int lineClicks = 0;
     switch (mInterface->GetPenMode()) {
-    case EPEN_POLYLINE:
-        if (mInterface->TakeNewLineFlag()) {
+    case EPEN_POLYLINE: {
+        // A line ended meanwhile (a scene's drawings, a deletion) is not there to extend: the
+        // press starts a new one, or it would add its point to no line.
+        const CGL_ToolDraw *current = mEngine->mCurrentTool;
+        if (mInterface->TakeNewLineFlag() || (current && !current->mCurrentPoly)) {
             mEngine->NewToolLine(colour, width, transparency, true);
             mToolDown = true;
+            lineClicks = 0;
         }
         mAddPointNextFrame = true;
         if (toolMode == ETOOL_LINE) {
@@ -264,6 +268,7 @@ bool CQGL_VeltmarZedore::ToolLeftButtonDown()
             lineClicks = 0;
         }
         return true;
+    }
     case EPEN_MEASURE: mAddPointNextFrame = true; return false;
     case EPEN_FREEHAND:
         if (toolMode == ETOOLMODE_ERASER)

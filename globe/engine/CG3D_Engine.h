@@ -256,6 +256,9 @@ public:
 
     // Heights and bookkeeping (CG3D_EngineCamera.cpp; SetBaseTileKind in CG3D_Engine.cpp).
     double GetMinHeight();
+    // The satellite globe shows its detail here (a detail region, the street map or an
+    // overlay), which gives the zoom its steeper curve.
+    bool SatelliteDetailHere() const;
     double GetGroundHeightKm() const;
     void SetGroundHeightKm(double km);
     void UpdateViewOffset();

@@ -363,19 +363,23 @@ double CG3D_Engine::GetMinHeight()
     if (GetEngineFlag(EG3D_FLAG_NIGHTGLOBE)) {
         mMinHeightKm = 5000;
     } else {
-        mInDetailRegion = false;
+        mInDetailRegion = SatelliteDetailHere();
         if (mLandscape == ELANDSCAPE_SATELLITE) {
-            const bool inRegion = mDetailRegion[0] <= mFrontLong && mFrontLong <= mDetailRegion[2]
-                && mDetailRegion[1] <= mFrontLati && mFrontLati <= mDetailRegion[3];
-            if (inRegion || GetEngineFlag(EG3D_FLAG_STREETMAP)
-                || GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
-                mInDetailRegion = true;
             mMinHeightKm = 0.5f;
         } else {
             mMinHeightKm = 5;
         }
     }
     return gGroundHeightKm + double(mMinHeightKm);
+}
+
+bool CG3D_Engine::SatelliteDetailHere() const
+{
+    if (mLandscape != ELANDSCAPE_SATELLITE)
+        return false;
+    const bool inRegion = mDetailRegion[0] <= mFrontLong && mFrontLong <= mDetailRegion[2]
+        && mDetailRegion[1] <= mFrontLati && mFrontLati <= mDetailRegion[3];
+    return inRegion || GetEngineFlag(EG3D_FLAG_STREETMAP) || GetEngineFlag(EG3D_FLAG_MAPOVERLAY);
 }
 
 double CG3D_Engine::GetGroundHeightKm() const

@@ -188,18 +188,20 @@ void CGL_Patch::CreateMercatorMesh(CGL_PatchArrays &mesh, double lonStart, doubl
 void CGL_Patch::DrawStrips(const CGL_PatchArrays &mesh, int mode) const
 {
     const int S = mPsegS, T = mPsegT;
-    if ((S + 1) * (T + 1) > 65536)
-        return; // 16-bit indices cannot reach the whole grid
-    glVertexPointer(3, GL_DOUBLE, 0, mesh.mVertices);
-    if (mode == 0) {
-        glNormalPointer(GL_DOUBLE, 0, mesh.mNormals);
-        glTexCoordPointer(2, GL_FLOAT, 0, mesh.mTexCoords);
+    if (2 * (T + 1) > 65536)
+        return; // 16-bit indices cannot reach across one strip's two rows
+    // Indices count from each strip's first vertex, so a grid of more than 65536 points
+    // (a height profile finer than 256 x 256) still draws; the arrays move row by row.
+    for (int j = 0; j <= T; ++j) {
+        mesh.mIndices[2 * j] = uint16_t(j);
+        mesh.mIndices[2 * j + 1] = uint16_t(T + 1 + j);
     }
     for (int i = 0; i < S; ++i) {
         const int base = i * (T + 1);
-        for (int j = 0; j <= T; ++j) {
-            mesh.mIndices[2 * j] = uint16_t(base + j);
-            mesh.mIndices[2 * j + 1] = uint16_t(base + T + 1 + j);
+        glVertexPointer(3, GL_DOUBLE, 0, mesh.mVertices + base);
+        if (mode == 0) {
+            glNormalPointer(GL_DOUBLE, 0, mesh.mNormals + base);
+            glTexCoordPointer(2, GL_FLOAT, 0, mesh.mTexCoords + 2 * base);
         }
         glDrawElements(GL_TRIANGLE_STRIP, 2 * T + 2, GL_UNSIGNED_SHORT, mesh.mIndices);
         if (gWireOverlay) {
@@ -209,5 +211,12 @@ void CGL_Patch::DrawStrips(const CGL_PatchArrays &mesh, int mode) const
             glEnable(GL_LIGHTING);
             glColor4f(1, 1, 1, 1);
         }
+    }
+    // The arrays are left at the mesh's start, as a whole-grid draw leaves them: a later draw
+    // of positions only must not read the other arrays from a moved row.
+    glVertexPointer(3, GL_DOUBLE, 0, mesh.mVertices);
+    if (mode == 0) {
+        glNormalPointer(GL_DOUBLE, 0, mesh.mNormals);
+        glTexCoordPointer(2, GL_FLOAT, 0, mesh.mTexCoords);
     }
 }

@@ -477,7 +477,9 @@ void CQGL_TPX_Interface::UpdateZoomSlider()
         return;
     const bool satellite = engine->mLandscape == ELANDSCAPE_SATELLITE;
     const double base = satellite ? 0.5 : 5.0;
-    const double exponent = satellite ? 5.0 : 1.5;
+    // The inverse of the drag's curve: with another exponent a press on the knob would move
+    // the camera.
+    const double exponent = satellite ? (engine->SatelliteDetailHere() ? 5.0 : 2.0) : 1.5;
     double v = 0;
     if (h >= base) {
         const CPowerCurve curve {int(base), int(kMaxHeightKm), 0.0, 1.0, 1.0 / exponent};

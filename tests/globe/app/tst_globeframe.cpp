@@ -80,6 +80,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -123,6 +125,7 @@ private slots:
     void toolModeReachesTheDrawingToolAtOnce_data();
     void toolModeReachesTheDrawingToolAtOnce();
     void eraserKeyDropsTheSelectedLine();
+    void polylineGoesOnAfterASceneWithDrawings();
     void deleteKeysTakeOneTextOrTheSelectedLine();
     void placedTextKeepsItsWindows1252Letters();
     void savedScreenGetsThePngSuffix();
@@ -532,6 +535,66 @@ void TestGlobeFrame::eraserKeyDropsTheSelectedLine()
     QTest::keyClick(mZedore, Qt::Key_E);
     QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOL_HAND));
     engine->ToolDelete(ETOOLDELETE_LINES, 0);
+}
+
+// A scene with drawings opened while a polyline is being drawn: the next clicks on the globe
+// draw again (a new line), rather than going to a line the scene has ended.
+void TestGlobeFrame::polylineGoesOnAfterASceneWithDrawings()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    // Europe below the window's centre, whatever the tests before left; their view comes back.
+    engine->CalcCenterPosition(nullptr);
+    const double view[5] = {
+        engine->mFrontLong, engine->mFrontLati, engine->mHeightKm, engine->mHeading, engine->mTilt};
+    const auto back = qScopeGuard(
+        [engine, view] { engine->GotoView(view[0], view[1], view[2], view[3], view[4]); });
+    // The scene below switches the legend to its own; the one of the tests before comes back
+    // as a scene of its own, saved here the way the menu saves one.
+    std::map<int, bool> legend;
+    std::set<int> active;
+    mZedore->Interface()->CollectActiveFlags(active);
+    for (int id : active)
+        legend[id] = true;
+    QFile saved(QString::fromStdString(engine->CreateSceneXmlFile("Vorher", "", nullptr, &legend)));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    const auto legendBack = qScopeGuard([this, before] {
+        mZedore->ActivateSzeneData(before);
+        mZedore->SlotSzeneAus();
+    });
+    engine->GotoView(10, 50, 5000, 0, 0);
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    engine->SelectToolDraw(0);
+    CGL_ToolDraw *tool = engine->GetToolDraw();
+    mZedore->Interface()->SetToolMode(ETOOL_POLYLINE);
+    const QPoint centre(mZedore->width() / 2, mZedore->height() / 2);
+    auto points = [tool] {
+        size_t n = 0;
+        for (const auto &p : tool->mPolygonList)
+            if (!p->Has(EPOLY_FLAG_SCENE))
+                n += p->mVertices.size();
+        return n;
+    };
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY_WITH_TIMEOUT(points() >= 1, 10000);
+    // The landscape stays the one of the tests before (the polar caps differ in the physical
+    // one).
+    const QByteArray landscape = QByteArrayList {"phy", "sat", "pol"}.value(engine->mLandscape);
+    const QByteArray scene = "<tpx-szene><document><name>Linie</name><latitude>"
+        + QByteArray::number(engine->mFrontLati) + "</latitude><longitude>"
+        + QByteArray::number(engine->mFrontLong) + "</longitude><altitude>"
+        + QByteArray::number(engine->mHeightKm) + "</altitude><rotation>0</rotation><tilt>0</tilt>"
+        + "<texture>" + landscape
+        + "</texture><drawline2><color>1 0 0 1</color><width>2</width>"
+          "<flags>0</flags><vert>10 50 0</vert><vert>11 51 0</vert></drawline2>"
+          "</document></tpx-szene>";
+    mZedore->ActivateSzeneData(scene);
+    const size_t drawn = points();
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, centre + QPoint(40, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(points() > drawn, 10000);
+    mZedore->SlotSzeneAus();
+    engine->ToolDelete(ETOOLDELETE_LINES, 0);
+    mZedore->Interface()->SetToolMode(ETOOL_HAND);
 }
 
 // The label fonts hold Windows-1252: a typed "Šibenik 20 €" is placed with those letters.

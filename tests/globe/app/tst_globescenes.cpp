@@ -5,7 +5,8 @@
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 // A scene saved in the main widget (built in this process) names the map shown then, also
-// one loaded by a hand-off file, and brings that map back when reopened.
+// one loaded by a hand-off file, and brings that map back when reopened; saving again under a
+// name with an umlaut asks first.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
@@ -14,12 +15,18 @@
 #include "XdoTools.h"
 
 #include "../../TestFolders.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "util/MessageBoxes.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -385,6 +392,38 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     zedore->SlotSzeneAktivieren("Probe", ESZENE_USER);
     QTRY_VERIFY_WITH_TIMEOUT(germanyAsked() > asked, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
+
+    // Saved again under a name with an umlaut through the menu: the upload names it in
+    // Latin-1, and the save asks before the listed scene is replaced (answered "Nein" here).
+    const QString umlaut = QStringLiteral("Brücke");
+    zedore->SlotSzeneSpeichern(umlaut);
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(server, "POST", "ifuserscenes").size(), 2, 10000);
+    QVERIFY(bodies(server, "POST", "ifuserscenes")
+                .last()
+                .contains("<name>Br\xfc"
+                          "cke</name>"));
+    CG3D_Engine *engine = zedore->Engine();
+    // The stand-in lists the names it keeps in UTF-8, as the table shows them.
+    QTRY_VERIFY_WITH_TIMEOUT(engine->UserSceneHasName(umlaut.toUtf8().toStdString()), 10000);
+    QStringList questions;
+    SetMessageBoxHandler([&questions](const SMessageBoxRequest &r) {
+        if (r.mKind == EMSGBOX_QUESTION)
+            questions << r.mText;
+        return 1; // the second button: "Nein"
+    });
+    const auto noHandler = qScopeGuard([] { SetMessageBoxHandler(nullptr); });
+    zedore->SlotShowMainMenu();
+    CQtTabDialog *menu = zedore->MainMenu();
+    QTRY_VERIFY(menu && menu->isVisible());
+    auto *edit = menu->findChild<QLineEdit *>("sceneNameEdit");
+    auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
+    QVERIFY(edit && save);
+    QSignalSpy saved(menu, SIGNAL(SignalSzeneSpeichern(QString)));
+    edit->setText(umlaut);
+    save->click();
+    QVERIFY2(questions.size() == 1, qPrintable(questions.join(" | ")));
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(bodies(server, "POST", "ifuserscenes").size(), 2);
     zedore->hide();
 }
 

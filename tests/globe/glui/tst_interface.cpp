@@ -290,6 +290,12 @@ void TestInterface::positionReadouts_data()
                                              << QByteArray("52\xb0"
                                                            "31'12\" S")
                                              << QByteArray("5km");
+    QTest::newRow("nine minutes") << 10.15 << 48.1625 << 100.4
+                                  << QByteArray("10\xb0"
+                                                "09'00\" O")
+                                  << QByteArray("48\xb0"
+                                                "09'45\" N")
+                                  << QByteArray("100km");
     QTest::newRow("high") << 179.99 << 89.9 << 12799.6
                           << QByteArray("179\xb0"
                                         "59'24\" O")
@@ -364,6 +370,26 @@ void TestInterface::zoomSlider()
     QVERIFY(std::fabs(mEngine->mHeightKm - (low + std::pow(0.5, 1.5) * (12800 - low))) < 300);
     mUi->LeftMouseButtonUp(0, 0);
     QCOMPARE(QString::fromStdString(gLastButton), QStringLiteral("-"));
+
+    // The satellite globe outside its detail regions: the knob stands where the camera is, so
+    // a press on it without a move leaves the camera there.
+    mEngine->mLandscape = ELANDSCAPE_SATELLITE;
+    mEngine->mFrontLong = mEngine->mFrontLati = -170;
+    QCOMPARE(mEngine->GetMinHeight(), 0.5);
+    QVERIFY(!mEngine->mInDetailRegion);
+    draw(); // takes the knob position of the drag above
+    mEngine->mHeightKm = 3200;
+    mUi->UpdateZoomSlider();
+    draw();
+    const QPoint still = centreOf("ZoomSlider");
+    QVERIFY(mUi->LeftMouseButtonDown(still.x(), still.y(), &context));
+    QVERIFY(mUi->MouseMove(mEngine.get(), still.x(), still.y(), &context));
+    draw();
+    QVERIFY(mUi->MouseMove(mEngine.get(), still.x(), still.y(), &context));
+    QVERIFY2(std::fabs(mEngine->mHeightKm - 3200) < 200,
+        qPrintable(QString::number(mEngine->mHeightKm)));
+    mUi->LeftMouseButtonUp(0, 0);
+    mEngine->mLandscape = ELANDSCAPE_PHYSICAL;
 }
 
 void TestInterface::tiltSlider()
@@ -633,6 +659,11 @@ void TestInterface::whiteboardButtonsAndFade()
     QCOMPARE(mUi->GetDragMode(), int(EDRAG_DRAW));
     press("SbStiftBt");
     QCOMPARE(mUi->GetToolMode(), int(ETOOL_HAND));
+    // The text tool draws nothing either: the pen button brings the pen back.
+    mUi->SetToolMode(ETOOL_NODRAW);
+    press("SbStiftBt");
+    QCOMPARE(mUi->GetToolMode(), int(ETOOL_LINE));
+    mUi->SetToolMode(ETOOL_HAND);
 
     // Zoom knot: drag mode 4 while pressed, the saved mode after the release.
     const QPoint zoom = centreOf("SbZoomBt");

@@ -128,8 +128,8 @@ private slots:
     void extentAndDepthTest();
     void deletedPatchDrawsNothing();
     void tileRowsAndHeightOrder();
-    void tileGridAboveSixteenBitIndicesIsNotDrawn_data();
-    void tileGridAboveSixteenBitIndicesIsNotDrawn();
+    void tileGridBeyondSixteenBitIndicesIsDrawn_data();
+    void tileGridBeyondSixteenBitIndicesIsDrawn();
     void documentHeaderFromIndependentWriter();
     void documentHeaderSizes_data();
     void documentHeaderSizes();
@@ -496,19 +496,19 @@ void TestDocumentPatch::tileRowsAndHeightOrder()
     delete[] profile.mData;
 }
 
-void TestDocumentPatch::tileGridAboveSixteenBitIndicesIsNotDrawn_data()
+void TestDocumentPatch::tileGridBeyondSixteenBitIndicesIsDrawn_data()
 {
     QTest::addColumn<int>("side");
-    QTest::addColumn<bool>("drawn");
-    QTest::newRow("65536 points") << 256 << true;
-    QTest::newRow("66049 points") << 257 << false;
+    QTest::newRow("65536 points") << 256;
+    QTest::newRow("66049 points") << 257;
+    QTest::newRow("90601 points") << 301;
 }
 
-// A grid whose points 16-bit indices cannot all reach is left out rather than drawn wrong.
-void TestDocumentPatch::tileGridAboveSixteenBitIndicesIsNotDrawn()
+// A height profile finer than 256 x 256 gives more points than 16-bit indices reach; the
+// patch still draws, its colours where they belong (both halves: every strip has its rows).
+void TestDocumentPatch::tileGridBeyondSixteenBitIndicesIsDrawn()
 {
     QFETCH(int, side);
-    QFETCH(bool, drawn);
     mGl.PerspectiveLitFromEye(45, 60);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -522,7 +522,8 @@ void TestDocumentPatch::tileGridAboveSixteenBitIndicesIsNotDrawn()
     delete[] profile.mData;
     list.Add(patch);
     list.DrawAll();
-    QCOMPARE(NearColour(mGl.GlobePixel(85, 5), 255, 0, 0), drawn);
+    QVERIFY(NearColour(mGl.GlobePixel(85, 5), 255, 0, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(95, -5), 255, 255, 0));
     QVERIFY(NearColour(mGl.GlobePixel(75, 0), 0, 0, 0));
 }
 

@@ -84,12 +84,12 @@ void TestFlights::makePath(const std::vector<std::pair<double, double>> &points)
 
 void TestFlights::flightSteps()
 {
-    // A spline of length 60 from 5000 km at speed index 5: floor(floor(60 * 10) * 2.0).
+    // A spline of length 60 from 7000 km at speed index 5: floor(floor(428.57) * 2.0).
     makePath({{0, 0}, {30, 0}, {60, 0}});
-    mEngine->mHeightKm = 5000;
+    mEngine->mHeightKm = 7000;
     mEngine->SetFlySpeedIndex(5);
     QVERIFY(mEngine->InitFlyPath());
-    QCOMPARE(mEngine->mPathsSteps, 1200);
+    QCOMPARE(mEngine->mPathsSteps, 856);
     QVERIFY(mEngine->mFlypathEdit->mHideLines);
     QVERIFY(mEngine->FlyAlongPath());
     QCOMPARE(mEngine->mPathsStep, 1);
@@ -104,7 +104,7 @@ void TestFlights::flightSteps()
     QVERIFY(last < 60);
     QVERIFY(std::fabs(std::fabs(mEngine->mHeading) - 90) < 1e-6
         || std::fabs(mEngine->mHeading - 270) < 1e-6);
-    mEngine->mPathsStep = 1200;
+    mEngine->mPathsStep = 856;
     mEngine->mRedrawCount = 0;
     QVERIFY(!mEngine->FlyAlongPath());
     QCOMPARE(mEngine->mRedrawCount, 100);
@@ -269,6 +269,7 @@ void TestFlights::levels_data()
     QTest::newRow("satellite 0.5 km") << 1 << 0.5 << 14;
     QTest::newRow("satellite 100 km") << 1 << 100.0 << 6;
     QTest::newRow("satellite 92 km") << 1 << 92.0 << 7;
+    QTest::newRow("satellite 94 km") << 1 << 94.0 << 6;
     QTest::newRow("physical 92 km") << 0 << 92.0 << 7;
     QTest::newRow("physical 5 km") << 0 << 5.0 << 7;
     QTest::newRow("physical 7000 km") << 0 << 7000.0 << 0;
