@@ -224,6 +224,7 @@ unsigned int HexToUInt32(const char *text, int digits)
 
 unsigned int ParseHexNumber(const char *text)
 {
+    // The digits are counted without a word on standard output: parsing is no output.
     int count = 0;
     while (text && std::isxdigit(static_cast<unsigned char>(text[count])))
         ++count;

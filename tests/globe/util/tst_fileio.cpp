@@ -558,11 +558,13 @@ private slots:
         const std::string d = path("cache");
         QVERIFY(MakeDirectoryString(d));
         QVERIFY(MakeDirectoryString(d + "/sub"));
+        QVERIFY(MakeDirectoryString(d + "/empty")); // the C library would remove it
         writeBytes(d + "/a.dat", "x");
         writeBytes(d + "/sub/b.dat", "x");
         QVERIFY(ClearDir(d));
         QVERIFY(!FileExists(d + "/a.dat"));
         QVERIFY(FileExists(d + "/sub/b.dat"));
+        QVERIFY(QFileInfo(QString::fromStdString(d + "/empty")).isDir());
     }
 };
 

@@ -94,6 +94,15 @@ private slots:
         md5.Final();
         QCOMPARE(
             QString::fromStdString(md5.HexDigest()), QString("0cc175b9c0f1b6a831c399e269772661"));
+        // Nothing of a finished digest is left over: a Final without Init starts from the
+        // same cleared state whatever was digested before.
+        CMd5 other;
+        other.Init();
+        other.Update("xyz", 3);
+        other.Final();
+        md5.Final();
+        other.Final();
+        QCOMPARE(other.HexDigest(), md5.HexDigest());
     }
 
     void updateFromFile()
