@@ -5,6 +5,7 @@
 
 #include "../../TestFolders.h"
 #include "../../TestTools.h"
+#include "gl/CGL_Patch.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "util/CDataRect.h"
 #include "util/GlobeUnits.h"
@@ -494,6 +495,18 @@ void TestDocumentPatch::tileRowsAndHeightOrder()
             qPrintable(QString::number(c)));
     }
     delete[] profile.mData;
+
+    // The rows between: row 5 of 10 lies where the Mercator ordinate is the mean of the edges'.
+    CGL_Patch grid;
+    grid.mPsegS = 2;
+    grid.mPsegT = 10;
+    CGL_PatchArrays mesh;
+    grid.CreateMercatorMesh(
+        mesh, -20 * kDeg, M_PI / 2 - 60 * kDeg, 5 * kDeg, -1 * kDeg, 0, nullptr, 1);
+    const double mid = (MercatorY(60 * kDeg) + MercatorY((50 - 10.0 / 256) * kDeg)) / 2;
+    const CVector3<double> &p = mesh.mVertices[5];
+    QVERIFY(std::abs(std::asin(p.y / 25) - (2 * std::atan(std::exp(mid)) - M_PI / 2)) < 1e-9);
+    mesh.Release();
 }
 
 void TestDocumentPatch::tileGridAboveSixteenBitIndicesIsNotDrawn_data()
