@@ -333,8 +333,9 @@ private slots:
         QTest::addColumn<double>("wantLat");
         QTest::addColumn<double>("wantLon");
         QTest::newRow("up to the limit") << 84.0 << 0.0 << 0.0 << 6.0 << 85.0 << 0.0;
-        QTest::newRow("over the pole, folded and clamped")
-            << 84.0 << 0.0 << 0.0 << 20.0 << -85.0 << 0.0;
+        QTest::newRow("past the pole, stopped at the limit")
+            << 84.0 << 0.0 << 0.0 << 20.0 << 85.0 << 0.0;
+        QTest::newRow("past the other pole") << -84.0 << 0.0 << 0.0 << -20.0 << -85.0 << 0.0;
         QTest::newRow("across the date line") << 0.0 << 179.0 << 6.0 << 0.0 << 0.0 << -178.0;
         QTest::newRow("across the date line westwards")
             << 0.0 << -179.0 << -6.0 << 0.0 << 0.0 << 178.0;
