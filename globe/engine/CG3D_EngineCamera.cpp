@@ -234,11 +234,15 @@ void CG3D_Engine::MoveView(double dx, double dy, double dHeading, bool keepLatit
     const double ex = dx * 0.5 / c;
     const double ey = dy * 0.5;
     const double latStep = ey * ch + sh * ex;
+    const bool onTheGlobe = std::abs(mLatAngle) <= 90;
     if (!keepLatitude)
         mLatAngle += latStep;
     const double lonStep = ch * ex - sh * ey;
     mLonAngle += lonStep;
     wrapLongitude(mLonAngle);
+    // A step past a pole stops at it: folded by half turns it would land near the other pole.
+    if (onTheGlobe && std::abs(mLatAngle) > 90)
+        mLatAngle = mLatAngle > 0 ? 90 : -90;
     foldAngle(mLatAngle, 90);
     mLastLatStep = latStep;
     mLastLonStep = lonStep;

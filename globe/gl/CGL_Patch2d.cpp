@@ -18,8 +18,10 @@ int CGL_Patch2d::SetSourceRect(int x0, int y0, int x1, int y1)
     const float w = float(mTexture.mWidth), h = float(mTexture.mHeight);
     mS0 = float(x0) / w;
     mS1 = float(x1) / w;
-    mT0 = float(y0) / h;
-    mT1 = float(y1) / h;
+    // The strips put t0 on the bottom edge and the texture's first row is the picture's top:
+    // the cut's lower row belongs there, or the cut is drawn upside down.
+    mT0 = float(y1) / h;
+    mT1 = float(y0) / h;
     return y1 - y0;
 }
 

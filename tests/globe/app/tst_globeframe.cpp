@@ -118,6 +118,7 @@ private slots:
     void measuringClicksShowTheDistanceBox();
     void dragBesideALegendWindowTurnsTheGlobe_data();
     void dragBesideALegendWindowTurnsTheGlobe();
+    void quickDragOverThePoleStopsAtIt();
     void penCursorOfTheDrawingTools_data();
     void penCursorOfTheDrawingTools();
     void penCursorOverThePanel_data();
@@ -420,6 +421,38 @@ void TestGlobeFrame::dragBesideALegendWindowTurnsTheGlobe()
     QVERIFY2(std::abs(engine->mLonAngle - lonAngle) > 1,
         qPrintable(QString("%1 -> %2").arg(lonAngle).arg(engine->mLonAngle)));
     QCOMPARE(engine->GetMeasureCircleCount(), 0);
+}
+
+// A quick drag towards a pole at the full height (8 degrees a move) stops the view at the pole
+// it went for, instead of turning it over to the other one.
+void TestGlobeFrame::quickDragOverThePoleStopsAtIt()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const double lat = engine->mLatAngle, lon = engine->mLonAngle, heading = engine->mHeading;
+    const double height = engine->mHeightKm;
+    const auto back = qScopeGuard([&] {
+        engine->mLatAngle = lat;
+        engine->mLonAngle = lon;
+        engine->mHeading = heading;
+        engine->SetHeightKm(height);
+        engine->CalcCenterPosition(nullptr);
+    });
+    engine->SetHeightKm(12800);
+    engine->mHeading = 0;
+    engine->mLatAngle = 70;
+    const QPoint at = mZedore->rect().center() + QPoint(0, 100);
+    moveTo(at);
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::NoModifier, at);
+    QList<double> seen;
+    for (int dy = 40; dy <= 240; dy += 40) {
+        moveTo(at - QPoint(0, dy));
+        seen << engine->mLatAngle;
+    }
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 240));
+    QString trace;
+    for (double a : seen)
+        trace += QString::number(a) + " ";
+    QVERIFY2(engine->mLatAngle == 85 && engine->mFrontLati == -85, qPrintable(trace));
 }
 
 // The drawing tools draw their pen image at the mouse in place of the cursor; the hand keeps

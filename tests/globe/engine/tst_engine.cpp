@@ -184,8 +184,8 @@ private slots:
         const QByteArray reply = "VERSION\t4400\n"
                                  "LINK\thttps://a.example\thttps://b.example\n"
                                  "TIME\t1700000000\n"
-                                 "ONLINE\t7\n"
                                  "ONLINE\t2\tx\n"
+                                 "ONLINE\t7\n" // one field: ignored, so 2 and x stay
                                  "ATINF\t1\t30\t5\thost5\tart5\ttext5\tname5\n"
                                  "ATINF\t2\t10\t9\thost9\tart9\ttext9\tname9\n"
                                  "ATINF\t3\t20\t7\thost7\tart7\ttext7\tname7\n"
@@ -333,8 +333,9 @@ private slots:
         QTest::addColumn<double>("wantLat");
         QTest::addColumn<double>("wantLon");
         QTest::newRow("up to the limit") << 84.0 << 0.0 << 0.0 << 6.0 << 85.0 << 0.0;
-        QTest::newRow("over the pole, folded and clamped")
-            << 84.0 << 0.0 << 0.0 << 20.0 << -85.0 << 0.0;
+        QTest::newRow("past the pole, stopped at the limit")
+            << 84.0 << 0.0 << 0.0 << 20.0 << 85.0 << 0.0;
+        QTest::newRow("past the other pole") << -84.0 << 0.0 << 0.0 << -20.0 << -85.0 << 0.0;
         QTest::newRow("across the date line") << 0.0 << 179.0 << 6.0 << 0.0 << 0.0 << -178.0;
         QTest::newRow("across the date line westwards")
             << 0.0 << -179.0 << -6.0 << 0.0 << 0.0 << 178.0;

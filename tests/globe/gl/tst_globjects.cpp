@@ -47,6 +47,7 @@ private slots:
     void screenshotIsUprightAndValid();
     void numberedScreenshotsListed();
     void patch2dTopRowAtTop();
+    void patch2dCutStaysUpright();
 
 private:
     QString writePng(const QString &name, int w, int h, int bits, unsigned char fill);
@@ -591,6 +592,34 @@ void TestGlObjects::patch2dTopRowAtTop()
     const auto top = mGl.Pixel(10, 255), below = mGl.Pixel(10, 254);
     QCOMPARE(top[0], 255);
     QCOMPARE(below[2], 255);
+}
+
+// A cut of the picture keeps its first row on top: rows 1 and 2 (green over blue) of four.
+void TestGlObjects::patch2dCutStaysUpright()
+{
+    QImage img(2, 4, QImage::Format_RGB888);
+    const QColor rows[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            img.setPixelColor(x, y, rows[y]);
+    const QString path = mDir.filePath("patch-cut.png");
+    QVERIFY(img.save(path));
+    GlobalSetWindowSize(256, 256);
+    CGL_Patch2d patch;
+    STextureParams p {GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, 0, 0};
+    QCOMPARE(patch.mTexture.LoadTexture(path.toLocal8Bit().constData(), &p), 1);
+    QCOMPARE(patch.SetSourceRect(0, 1, 2, 3), 2);
+    patch.mX = 10;
+    patch.mY = 10;
+    mGl.Ortho();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    // Centred on (10, 256 - 2 - 10): window rows 244 (top) and 243.
+    patch.DrawRotated(0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const auto top = mGl.Pixel(10, 244), bottom = mGl.Pixel(10, 243);
+    QCOMPARE((std::array<int, 3> {top[0], top[1], top[2]}), (std::array<int, 3> {0, 255, 0}));
+    QCOMPARE(
+        (std::array<int, 3> {bottom[0], bottom[1], bottom[2]}), (std::array<int, 3> {0, 0, 255}));
 }
 
 QTEST_MAIN(TestGlObjects)

@@ -5,6 +5,7 @@
 
 #include "../../TestFolders.h"
 #include "../../TestTools.h"
+#include "gl/CGL_Patch.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "util/CDataRect.h"
 #include "util/GlobeUnits.h"
@@ -494,6 +495,41 @@ void TestDocumentPatch::tileRowsAndHeightOrder()
             qPrintable(QString::number(c)));
     }
     delete[] profile.mData;
+
+    // The rows between: row 5 of 10 lies where the Mercator ordinate is the mean of the edges'.
+    CGL_Patch grid;
+    grid.mPsegS = 2;
+    grid.mPsegT = 10;
+    CGL_PatchArrays mesh;
+    grid.CreateMercatorMesh(
+        mesh, -20 * kDeg, M_PI / 2 - 60 * kDeg, 5 * kDeg, -1 * kDeg, 0, nullptr, 1);
+    const double mid = (MercatorY(60 * kDeg) + MercatorY((50 - 10.0 / 256) * kDeg)) / 2;
+    const CVector3<double> &p = mesh.mVertices[5];
+    QVERIFY(std::abs(std::asin(p.y / 25) - (2 * std::atan(std::exp(mid)) - M_PI / 2)) < 1e-9);
+    mesh.Release();
+
+    // A document map's mesh takes the heights one after another in its own order: column by
+    // column from the east edge (20 E), north to south within a column.
+    const int16_t values[9] = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000};
+    SHeightGrid heights;
+    heights.mData = values;
+    heights.mWidth = 3;
+    CGL_Patch document;
+    document.mPsegS = 2;
+    document.mPsegT = 2;
+    document.CreateMesh(
+        mesh, -20 * kDeg, M_PI / 2 - 60 * kDeg, 5 * kDeg, -5 * kDeg, 0, &heights, 1, false);
+    for (int k = 0; k < 9; ++k) {
+        const CVector3<double> &v = mesh.mVertices[k];
+        const double r = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        QVERIFY2(std::abs(r - 25 - HeightToGlobeUnits(values[k])) < 1e-9,
+            qPrintable(QString::number(k)));
+        const double lon = std::atan2(v.z, -v.x) / kDeg, lat = std::asin(v.y / r) / kDeg;
+        QVERIFY2(
+            std::abs(lon - (20 - 5 * (k / 3))) < 1e-9 && std::abs(lat - (60 - 5 * (k % 3))) < 1e-9,
+            qPrintable(QString("%1: %2 %3").arg(k).arg(lon).arg(lat)));
+    }
+    mesh.Release();
 }
 
 void TestDocumentPatch::tileGridBeyondSixteenBitIndicesIsDrawn_data()
