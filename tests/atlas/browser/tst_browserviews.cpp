@@ -71,6 +71,16 @@ void loadCurrentCatalogue(CurrentCatalogue &current, const QTemporaryDir &dir,
     ZRMapManager::setCurrent(&current.manager);
 }
 
+// The page image that makes pages `page` and `page + 1` one double page.
+bool writeDoublePageImage(const QTemporaryDir &dir, const QString &product, int page)
+{
+    return testtools::writeFile(dir.filePath(QStringLiteral("Seiten/S_%1_%2_%3.ialpha")
+                                                 .arg(product)
+                                                 .arg(page, 3, 10, QLatin1Char('0'))
+                                                 .arg(page + 1, 3, 10, QLatin1Char('0'))),
+        "x");
+}
+
 // Bounding box, in viewport pixels, of the drawn pixels of a colour in one half of a frame.
 QRect colourBox(const QImage &frame, const QColor &colour, bool leftHalf)
 {
@@ -349,11 +359,7 @@ private slots:
                             .arg(page)
                             .arg(topics.at(n))
                             .arg(figure, 2, 10, QLatin1Char('0'));
-            QVERIFY(testtools::writeFile(dir.filePath(QStringLiteral("Seiten/S_%1_%2_%3.ialpha")
-                                                          .arg(product)
-                                                          .arg(page, 3, 10, QLatin1Char('0'))
-                                                          .arg(page + 1, 3, 10, QLatin1Char('0'))),
-                "x"));
+            QVERIFY(writeDoublePageImage(dir, product, page));
         }
         CurrentCatalogue catalogue;
         loadCurrentCatalogue(catalogue, dir, product, maps, true);
@@ -399,11 +405,7 @@ private slots:
                         .arg(subtopics.at(n).isEmpty()
                                 ? QString()
                                 : "<unterthema>" + subtopics.at(n) + "</unterthema>");
-            QVERIFY(testtools::writeFile(dir.filePath(QStringLiteral("Seiten/S_%1_%2_%3.ialpha")
-                                                          .arg(product)
-                                                          .arg(page, 3, 10, QLatin1Char('0'))
-                                                          .arg(page + 1, 3, 10, QLatin1Char('0'))),
-                "x"));
+            QVERIFY(writeDoublePageImage(dir, product, page));
         }
         CurrentCatalogue catalogue;
         loadCurrentCatalogue(catalogue, dir, product, maps, true);
