@@ -11,6 +11,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +108,38 @@ inline void doubleClickView(QGraphicsView *view, const QPointF &scenePos)
 inline void keyView(QGraphicsView *view, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
     QTest::keyClick(view, key, modifiers);
+}
+
+// A mouse event on the view's viewport, as the window system delivers it.
+inline void sendViewMouse(QGraphicsView *view, QEvent::Type type, const QPoint &at,
+    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *vp = view->viewport();
+    QMouseEvent e(type, at, vp->mapToGlobal(at),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(vp, &e);
+}
+
+// A filled square drawn with its tool on a shown view, the pointer tool chosen again; null
+// when the view did not come up.
+inline AbstractContent *drawSquareInView(DrawingScene &d, const QPointF &at)
+{
+    QGraphicsView *view = d.showView();
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view))
+        return nullptr;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, at);
+    c->setPaintMode(PaintItem::Pointer);
+    return c->itemList().first();
+}
+
+// A click on the middle of an item, as the user gives it.
+inline void clickItem(QGraphicsView *view, QGraphicsItem *item)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+        view->mapFromScene(item->sceneBoundingRect().center()));
 }
 
 // Answers the next message box with the button and keeps its text.
