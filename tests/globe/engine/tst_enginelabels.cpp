@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -46,6 +47,7 @@ private slots:
     void searchWithoutLabels();
     void categoriesAndScale();
     void userLabels();
+    void userLabelAtThePole();
     void hideWithoutSelection();
     void languageReload();
     void placesNamedByTheTownLayer_data();
@@ -226,6 +228,23 @@ void TestEngineLabels::userLabels()
     QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
     mEngine->ClearUserLabels();
     QCOMPARE(int(labels.User()->Count()), 0);
+}
+
+void TestEngineLabels::userLabelAtThePole()
+{
+    // The view centre can stand on the pole (a flight there, a scene): the label added there
+    // must be laid out and shown like any other.
+    const CVector2<double> pole(0, 90);
+    mEngine->AddUserText("Nordpol", &pole, 0);
+    CGL_TextString *user = mEngine->mStringList.Selected();
+    QVERIFY(user);
+    for (const STextChar &c : user->mChars) {
+        QVERIFY2(std::fabs(c.mLon) <= 180, qPrintable(QString::number(c.mLon)));
+        QVERIFY(std::isfinite(c.mWidth) && c.mWidth < 360);
+    }
+    const auto &shown = mEngine->mStringList.User()->mVisibleVec;
+    QVERIFY(std::find(shown.begin(), shown.end(), user) != shown.end());
+    mEngine->ClearUserLabels();
 }
 
 void TestEngineLabels::hideWithoutSelection()
