@@ -320,14 +320,19 @@ void TestGlObjects::ringSegments()
     const int n = glRenderMode(GL_RENDER);
     // Each strip vertex shows up in the point-mode triangles; count distinct points.
     std::set<std::pair<int, int>> points;
+    int tokens = 0;
     for (int i = 0; i + 2 < n; i += 3)
-        if (int(buffer[i]) == GL_POINT_TOKEN)
+        if (int(buffer[i]) == GL_POINT_TOKEN) {
+            ++tokens;
             points.insert(
                 {int(std::lround(buffer[i + 1] * 10)), int(std::lround(buffer[i + 2] * 10))});
-    if (vertices <= 2)
+        }
+    if (vertices <= 2) {
         QCOMPARE(int(points.size()), 0); // fewer than three vertices make no triangle
-    else
+    } else {
         QCOMPARE(int(points.size()), vertices - 2); // the closing pair repeats the first
+        QCOMPARE(tokens, 3 * (vertices - 2)); // and closes the ring with two more triangles
+    }
 }
 
 QString TestGlObjects::writePng(const QString &name, int w, int h, int bits, unsigned char fill)
