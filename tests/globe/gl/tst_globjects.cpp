@@ -40,6 +40,8 @@ private slots:
     void texturedSphereBlendsWithAlpha();
     void textureLoaders_data();
     void textureLoaders();
+    void textureFlagsMirrorAndFlip_data();
+    void textureFlagsMirrorAndFlip();
     void textureReloadKeepsOrChangesHandle();
     void emptyAlphaImageIsCode2();
     void framebufferRoundTrip();
@@ -430,6 +432,38 @@ void TestGlObjects::textureLoaders()
         QCOMPARE(mMessages.size(), 1);
         QVERIFY2(mMessages[0].contains(message), qPrintable(mMessages[0]));
     }
+}
+
+void TestGlObjects::textureFlagsMirrorAndFlip_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("firstTexel"); // 0xRRGGBB of texel (0, 0) as uploaded
+    QTest::newRow("as read") << 0 << 0xFF0000;
+    QTest::newRow("mirrored") << 1 << 0x00FF00;
+    QTest::newRow("flipped") << 2 << 0x0000FF;
+    QTest::newRow("mirrored and flipped") << 3 << 0xFFFFFF;
+}
+
+void TestGlObjects::textureFlagsMirrorAndFlip()
+{
+    QFETCH(int, flags);
+    QFETCH(int, firstTexel);
+    // Written by ImageMagick: top row red, green; bottom row blue, white.
+    const QString path = mDir.filePath("corners.png");
+    if (!QFile::exists(path)) {
+        const int rc = QProcess::execute("convert",
+            {"-size", "2x2", "xc:white", "-fill", "red", "-draw", "point 0,0", "-fill", "lime",
+                "-draw", "point 1,0", "-fill", "blue", "-draw", "point 0,1", "-type",
+                "TrueColor", "PNG24:" + path});
+        QCOMPARE(rc, 0);
+    }
+    CGL_Texture tex;
+    const STextureParams params {GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, flags, 0};
+    QCOMPARE(tex.LoadTexture(path.toLocal8Bit().constData(), &params), 1);
+    unsigned char texels[12] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    QCOMPARE((texels[0] << 16) | (texels[1] << 8) | texels[2], firstTexel);
 }
 
 void TestGlObjects::textureReloadKeepsOrChangesHandle()
