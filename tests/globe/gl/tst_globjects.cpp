@@ -453,8 +453,8 @@ void TestGlObjects::textureFlagsMirrorAndFlip()
     if (!QFile::exists(path)) {
         const int rc = QProcess::execute("convert",
             {"-size", "2x2", "xc:white", "-fill", "red", "-draw", "point 0,0", "-fill", "lime",
-                "-draw", "point 1,0", "-fill", "blue", "-draw", "point 0,1", "-type",
-                "TrueColor", "PNG24:" + path});
+                "-draw", "point 1,0", "-fill", "blue", "-draw", "point 0,1", "-type", "TrueColor",
+                "PNG24:" + path});
         QCOMPARE(rc, 0);
     }
     CGL_Texture tex;
