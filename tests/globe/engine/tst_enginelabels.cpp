@@ -9,6 +9,7 @@
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "gl/CVector2.h"
+#include "scenes/CTPXSzene.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
@@ -48,6 +49,7 @@ private slots:
     void categoriesAndScale();
     void userLabels();
     void userLabelAtThePole();
+    void longUserLabelKeptWholeInTheScene();
     void hideWithoutSelection();
     void languageReload();
     void placesNamedByTheTownLayer_data();
@@ -244,6 +246,19 @@ void TestEngineLabels::userLabelAtThePole()
     }
     const auto &shown = mEngine->mStringList.User()->mVisibleVec;
     QVERIFY(std::find(shown.begin(), shown.end(), user) != shown.end());
+    mEngine->ClearUserLabels();
+}
+
+void TestEngineLabels::longUserLabelKeptWholeInTheScene()
+{
+    // The text field takes any length; a scene saved with the label keeps all of it.
+    const QByteArray text = QByteArray("Lange Beschriftung ").repeated(16);
+    const CVector2<double> where(10, 50);
+    mEngine->AddUserText(text.constData(), &where, 0);
+    CTPXSzene scene;
+    mEngine->FillSzeneUserTexts(scene);
+    QCOMPARE(int(scene.mUserTextVec.size()), 1);
+    QCOMPARE(QByteArray::fromStdString(scene.mUserTextVec[0].mText), text);
     mEngine->ClearUserLabels();
 }
 
