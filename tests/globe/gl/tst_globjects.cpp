@@ -521,13 +521,19 @@ void TestGlObjects::emptyAlphaImageIsCode2()
 void TestGlObjects::framebufferRoundTrip()
 {
     CGL_FrameBuffer fb;
-    fb.Create(32, 16, GL_NEAREST, GL_NEAREST);
+    // Made with smoothing filters; drawn, the buffer shows unfiltered.
+    fb.Create(32, 16, GL_LINEAR, GL_LINEAR);
     QVERIFY(fb.mFrameBuffer != 0 && fb.mTexture != 0);
     fb.Bind(true);
     QCOMPARE(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     glViewport(0, 0, 32, 16);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 16, 16); // left half red
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     fb.Bind(false);
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -540,6 +546,18 @@ void TestGlObjects::framebufferRoundTrip()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     QCOMPARE(mGl.Pixel(31, 15)[1], 255);
     QCOMPARE(mGl.Pixel(33, 5)[1], 0);
+    // Twice the size: the two halves meet without a blended column.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float twice[4] = {0, 0, 64, 32};
+    fb.DrawTextureAt(twice);
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    QCOMPARE(mGl.Pixel(31, 8)[0], 255);
+    QCOMPARE(mGl.Pixel(31, 8)[1], 0);
+    QCOMPARE(mGl.Pixel(32, 8)[0], 0);
+    QCOMPARE(mGl.Pixel(32, 8)[1], 255);
     fb.Release();
     QCOMPARE(fb.mFrameBuffer, 0u);
     QCOMPARE(fb.mTexture, 0u);
