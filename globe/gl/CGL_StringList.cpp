@@ -419,7 +419,9 @@ void CGL_StringList::GetStrings(std::vector<SUserString> &out) const
 {
     for (const auto &label : TextList) {
         SUserString s;
-        s.mText = label->GetText();
+        // Whole, not through GetText's 255-byte buffer: a scene keeps a long label entire.
+        for (const STextChar &c : label->mChars)
+            s.mText += char(c.mCode);
         s.mLon = label->mLon;
         s.mLat = label->mLat;
         s.mAltitude = label->mAltitude;

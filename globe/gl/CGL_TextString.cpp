@@ -28,6 +28,14 @@ double cosDeg(double d)
     return std::cos(d / kDegreesPerRadian);
 }
 
+// cos of 90 degrees is 6e-17 in doubles, not 0: a glyph on the pole would be stretched over
+// 1e16 degrees of longitude and its label pushed off every range.
+double latitudeFactor(double lat)
+{
+    const double a = std::fabs(cosDeg(lat));
+    return a < 1e-12 ? 0.0 : a;
+}
+
 } // namespace
 
 bool CByteReader::Bytes(void *out, size_t n)
@@ -477,7 +485,7 @@ void CGL_TextString::BuildQuad(int i)
     if (!(c.mFlags & FLAG_ON))
         return;
     STextVertexParams &p = *mVertexParams;
-    const double a = std::fabs(cosDeg(c.mLat));
+    const double a = latitudeFactor(c.mLat);
     p.mLonStretch = a == 0 ? 1.0 : 1.0 / a;
     const int *g = p.mGlyph ? p.mGlyph : kZeroRect;
     const double h = p.mSize * (g[3] - g[1]);
@@ -514,7 +522,7 @@ void CGL_TextString::BuildQuad(int i)
 double CGL_TextString::GlyphLonWidth(int i)
 {
     STextChar &c = mChars[size_t(i)];
-    const double a = std::fabs(cosDeg(c.mLat));
+    const double a = latitudeFactor(c.mLat);
     if (a == 0)
         return c.mWidth;
     const int *g = mVertexParams->mGlyph ? mVertexParams->mGlyph : kZeroRect;

@@ -9,6 +9,7 @@
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "gl/CVector2.h"
+#include "scenes/CTPXSzene.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -46,6 +48,8 @@ private slots:
     void searchWithoutLabels();
     void categoriesAndScale();
     void userLabels();
+    void userLabelAtThePole();
+    void longUserLabelKeptWholeInTheScene();
     void hideWithoutSelection();
     void languageReload();
     void placesNamedByTheTownLayer_data();
@@ -226,6 +230,36 @@ void TestEngineLabels::userLabels()
     QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
     mEngine->ClearUserLabels();
     QCOMPARE(int(labels.User()->Count()), 0);
+}
+
+void TestEngineLabels::userLabelAtThePole()
+{
+    // The view centre can stand on the pole (a flight there, a scene): the label added there
+    // must be laid out and shown like any other.
+    const CVector2<double> pole(0, 90);
+    mEngine->AddUserText("Nordpol", &pole, 0);
+    CGL_TextString *user = mEngine->mStringList.Selected();
+    QVERIFY(user);
+    for (const STextChar &c : user->mChars) {
+        QVERIFY2(std::fabs(c.mLon) <= 180, qPrintable(QString::number(c.mLon)));
+        QVERIFY(std::isfinite(c.mWidth) && c.mWidth < 360);
+    }
+    const auto &shown = mEngine->mStringList.User()->mVisibleVec;
+    QVERIFY(std::find(shown.begin(), shown.end(), user) != shown.end());
+    mEngine->ClearUserLabels();
+}
+
+void TestEngineLabels::longUserLabelKeptWholeInTheScene()
+{
+    // The text field takes any length; a scene saved with the label keeps all of it.
+    const QByteArray text = QByteArray("Lange Beschriftung ").repeated(16);
+    const CVector2<double> where(10, 50);
+    mEngine->AddUserText(text.constData(), &where, 0);
+    CTPXSzene scene;
+    mEngine->FillSzeneUserTexts(scene);
+    QCOMPARE(int(scene.mUserTextVec.size()), 1);
+    QCOMPARE(QByteArray::fromStdString(scene.mUserTextVec[0].mText), text);
+    mEngine->ClearUserLabels();
 }
 
 void TestEngineLabels::hideWithoutSelection()

@@ -40,6 +40,8 @@ private slots:
     void texturedSphereBlendsWithAlpha();
     void textureLoaders_data();
     void textureLoaders();
+    void textureFlagsMirrorAndFlip_data();
+    void textureFlagsMirrorAndFlip();
     void textureReloadKeepsOrChangesHandle();
     void emptyAlphaImageIsCode2();
     void framebufferRoundTrip();
@@ -321,14 +323,19 @@ void TestGlObjects::ringSegments()
     const int n = glRenderMode(GL_RENDER);
     // Each strip vertex shows up in the point-mode triangles; count distinct points.
     std::set<std::pair<int, int>> points;
+    int tokens = 0;
     for (int i = 0; i + 2 < n; i += 3)
-        if (int(buffer[i]) == GL_POINT_TOKEN)
+        if (int(buffer[i]) == GL_POINT_TOKEN) {
+            ++tokens;
             points.insert(
                 {int(std::lround(buffer[i + 1] * 10)), int(std::lround(buffer[i + 2] * 10))});
-    if (vertices <= 2)
+        }
+    if (vertices <= 2) {
         QCOMPARE(int(points.size()), 0); // fewer than three vertices make no triangle
-    else
+    } else {
         QCOMPARE(int(points.size()), vertices - 2); // the closing pair repeats the first
+        QCOMPARE(tokens, 3 * (vertices - 2)); // and closes the ring with two more triangles
+    }
 }
 
 QString TestGlObjects::writePng(const QString &name, int w, int h, int bits, unsigned char fill)
@@ -428,6 +435,38 @@ void TestGlObjects::textureLoaders()
     }
 }
 
+void TestGlObjects::textureFlagsMirrorAndFlip_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("firstTexel"); // 0xRRGGBB of texel (0, 0) as uploaded
+    QTest::newRow("as read") << 0 << 0xFF0000;
+    QTest::newRow("mirrored") << 1 << 0x00FF00;
+    QTest::newRow("flipped") << 2 << 0x0000FF;
+    QTest::newRow("mirrored and flipped") << 3 << 0xFFFFFF;
+}
+
+void TestGlObjects::textureFlagsMirrorAndFlip()
+{
+    QFETCH(int, flags);
+    QFETCH(int, firstTexel);
+    // Written by ImageMagick: top row red, green; bottom row blue, white.
+    const QString path = mDir.filePath("corners.png");
+    if (!QFile::exists(path)) {
+        const int rc = QProcess::execute("convert",
+            {"-size", "2x2", "xc:white", "-fill", "red", "-draw", "point 0,0", "-fill", "lime",
+                "-draw", "point 1,0", "-fill", "blue", "-draw", "point 0,1", "-type", "TrueColor",
+                "PNG24:" + path});
+        QCOMPARE(rc, 0);
+    }
+    CGL_Texture tex;
+    const STextureParams params {GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, flags, 0};
+    QCOMPARE(tex.LoadTexture(path.toLocal8Bit().constData(), &params), 1);
+    unsigned char texels[12] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    QCOMPARE((texels[0] << 16) | (texels[1] << 8) | texels[2], firstTexel);
+}
+
 void TestGlObjects::textureReloadKeepsOrChangesHandle()
 {
     const QString rgb = writePng("reload.png", 4, 4, 24, 200);
@@ -483,13 +522,19 @@ void TestGlObjects::emptyAlphaImageIsCode2()
 void TestGlObjects::framebufferRoundTrip()
 {
     CGL_FrameBuffer fb;
-    fb.Create(32, 16, GL_NEAREST, GL_NEAREST);
+    // Made with smoothing filters; drawn, the buffer shows unfiltered.
+    fb.Create(32, 16, GL_LINEAR, GL_LINEAR);
     QVERIFY(fb.mFrameBuffer != 0 && fb.mTexture != 0);
     fb.Bind(true);
     QCOMPARE(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     glViewport(0, 0, 32, 16);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 16, 16); // left half red
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     fb.Bind(false);
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -502,6 +547,18 @@ void TestGlObjects::framebufferRoundTrip()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     QCOMPARE(mGl.Pixel(31, 15)[1], 255);
     QCOMPARE(mGl.Pixel(33, 5)[1], 0);
+    // Twice the size: the two halves meet without a blended column.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float twice[4] = {0, 0, 64, 32};
+    fb.DrawTextureAt(twice);
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    QCOMPARE(mGl.Pixel(31, 8)[0], 255);
+    QCOMPARE(mGl.Pixel(31, 8)[1], 0);
+    QCOMPARE(mGl.Pixel(32, 8)[0], 0);
+    QCOMPARE(mGl.Pixel(32, 8)[1], 255);
     fb.Release();
     QCOMPARE(fb.mFrameBuffer, 0u);
     QCOMPARE(fb.mTexture, 0u);

@@ -380,6 +380,7 @@ void TestLabelList::forwardLayoutBreaksLines()
     CGL_StringList list;
     list.SetParams(&mEngine, 25.0, 25.0, 100000, 1);
     CGL_TextString *t = list.AddString("AB/CD", font(), 20.0, 10.0, 0.0, 0.01, 0, false);
+    t->mChars[3].mLon += 5; // stored elsewhere: the line break brings it back under the first
     t->CalcVertexParams(true);
     const int *c = font()->mCharRects['C'];
     QCOMPARE(t->mChars[3].mLon, t->mChars[0].mLon);
