@@ -187,6 +187,15 @@ void TestGraflibJpeg::writtenFileDecodesInDjpeg()
     jpeg.mData = reinterpret_cast<unsigned char *>(buffer.data());
     QVERIFY(!jpeg.Write(mDir.filePath("grey.jpg").toLocal8Bit().constData()));
     jpeg.mData = nullptr;
+
+    // Nor line by line: halving a grey JPEG into a JPEG fails instead of the encoder reading
+    // three bytes per pixel from grey rows.
+    const QString grey = makeJpeg("greyhalf.jpg", true);
+    CGraflibJpeg reader, target;
+    const QString half = mDir.filePath("greyhalf_out.jpg");
+    QVERIFY(!reader.ScaleHalfTo(
+        target, grey.toLocal8Bit().constData(), half.toLocal8Bit().constData()));
+    QVERIFY(!QFile::exists(half));
 }
 
 void TestGraflibJpeg::encoderErrorReportsFailure()
