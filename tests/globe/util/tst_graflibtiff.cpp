@@ -206,6 +206,21 @@ void TestGraflibTiff::halvesFileThroughLines()
                     >> 2);
             }
     QCOMPARE(magickPixels(out, "rgb").toHex(), expected.toHex());
+
+    // A 1-bit picture has no 2 x 2 reduction: refused, not halved into blank rows.
+    unsigned char bits[2 * 4] = {0xA5, 0xC0, 0xFF, 0x40, 0x01, 0x80, 0x3C, 0x00};
+    CGraflibTiff mono;
+    mono.mWidth = 10;
+    mono.mHeight = 4;
+    mono.mBits = 1;
+    mono.mData = bits;
+    const QString monoIn = mDir.filePath("mono.tif"), monoOut = mDir.filePath("mono_half.tif");
+    QVERIFY(mono.Write(monoIn.toLocal8Bit().constData()));
+    mono.mData = nullptr;
+    CGraflibTiff monoReader, monoTarget;
+    QVERIFY(!monoReader.ScaleHalfTo(
+        monoTarget, monoIn.toLocal8Bit().constData(), monoOut.toLocal8Bit().constData()));
+    QVERIFY(!QFile::exists(monoOut));
 }
 
 QTEST_GUILESS_MAIN(TestGraflibTiff)
