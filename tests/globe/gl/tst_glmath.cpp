@@ -271,8 +271,8 @@ void TestGlMath::boundingBoxCorners()
     box.Extend(1, 2, 3);
     CVector3<double> c[8];
     box.GetCorners(c);
-    const double expected[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}, {0, 0, 3},
-        {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
+    const double expected[8][3]
+        = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}, {0, 0, 3}, {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(c[i].x, expected[i][0]);
         QCOMPARE(c[i].y, expected[i][1]);

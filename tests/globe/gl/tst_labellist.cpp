@@ -596,8 +596,8 @@ void TestLabelList::fontTableauDrawsText()
         rectFile, QByteArray(reinterpret_cast<const char *>(rects), sizeof rects)));
 
     CGL_FontTableau font;
-    QVERIFY(font.Init(sheet.toLocal8Bit().constData(), rectFile.toLocal8Bit().constData(),
-        mGl.Height(), 0));
+    QVERIFY(font.Init(
+        sheet.toLocal8Bit().constData(), rectFile.toLocal8Bit().constData(), mGl.Height(), 0));
     QCOMPARE(font.GetLineHeight(), 10);
     // Red 4, green 2, blue 1, white 7, black 0.
     auto colour = [&](int x, int y) {
