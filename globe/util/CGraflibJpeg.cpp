@@ -87,6 +87,9 @@ void CGraflibJpeg::CloseReadLine()
 
 bool CGraflibJpeg::OpenWriteLine(const char *path)
 {
+    // The encoder reads three bytes per pixel from every line, as Write does.
+    if (mBits != 24)
+        return false;
     if (!mJpeg)
         mJpeg = std::make_unique<CGraphicsJpeg>();
     return mJpeg->OpenJpegWrite(path, mWidth, mHeight, mQuality);

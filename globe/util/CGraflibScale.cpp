@@ -329,6 +329,11 @@ bool CGraflib::ScaleHalfTo(CGraflib &target, const char *sourcePath, const char 
 {
     if (!OpenReadLine(sourcePath))
         return false;
+    // Lines of other depths have no 2 x 2 reduction: halving them would write blank rows.
+    if (mBits != 8 && mBits != 16 && mBits != 24 && mBits != 32) {
+        CloseReadLine();
+        return false;
+    }
     target.mWidth = mWidth / 2;
     target.mHeight = mHeight / 2;
     target.mBits = mBits;

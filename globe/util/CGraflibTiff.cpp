@@ -230,6 +230,11 @@ bool CGraflibTiff::OpenForWriting(const char *path)
         TIFFSetField(mTiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
         TIFFSetField(mTiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(mBits / 8));
         TIFFSetField(mTiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+        if (mBits == 32) {
+            // The fourth sample is our alpha; without saying so readers warn and guess.
+            const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+            TIFFSetField(mTiff, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+        }
         break;
     default: break;
     }

@@ -202,6 +202,8 @@ void TestGlMath::arcAndCirclePoints()
     CVector3<double> out;
     circle.GetCirclePoint(180, out, 1);
     QVERIFY(std::fabs(out.x + 3) < 1e-12 && std::fabs(out.y) < 1e-12);
+    circle.GetCirclePoint(90, out, 1);
+    QVERIFY(std::fabs(out.x) < 1e-12 && std::fabs(out.y - 3) < 1e-12);
 }
 
 void TestGlMath::bezierCurves_data()
@@ -211,6 +213,8 @@ void TestGlMath::bezierCurves_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
     QTest::newRow("three points at 0.5") << 3 << 0.5 << 1.0 << 1.0;
+    // Off the middle the weights of t and 1 - t differ: 0.375 (1, 2) + 0.0625 (2, 0).
+    QTest::newRow("three points at 0.25") << 3 << 0.25 << 0.5 << 0.75;
     // Long curves on a straight line x = i, y = 0: the curve stays on it, x = t * (n - 1).
     QTest::newRow("200 points") << 200 << 0.25 << 0.25 * 199 << 0.0;
     QTest::newRow("2000 points") << 2000 << 0.5 << 0.5 * 1999 << 0.0;
@@ -267,10 +271,13 @@ void TestGlMath::boundingBoxCorners()
     box.Extend(1, 2, 3);
     CVector3<double> c[8];
     box.GetCorners(c);
-    QCOMPARE(c[1].x, 1.0);
-    QCOMPARE(c[2].y, 2.0);
-    QCOMPARE(c[3].x + c[3].y + c[3].z, 3.0);
-    QCOMPARE(c[4].z, 3.0);
+    const double expected[8][3]
+        = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}, {0, 0, 3}, {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(c[i].x, expected[i][0]);
+        QCOMPARE(c[i].y, expected[i][1]);
+        QCOMPARE(c[i].z, expected[i][2]);
+    }
 }
 
 void TestGlMath::profileRows_data()
@@ -296,6 +303,13 @@ void TestGlMath::profileRows()
     QCOMPARE(ProfileRowsEqual(ga, gb, 0, 0), equal);
     if (rowLength > 2)
         QVERIFY(!ProfileRowsEqual(ga, gb, 0, 1)); // no such row
+    // The neighbour test's use: row 0 of one grid against the last row of the other, which
+    // is placed by the other grid's own row length.
+    QVector<qint16> below(rowLength + 1, 99);
+    below += b;
+    below += 42;
+    const SProfileGrid gBelow {below.constData(), 2, rowLength + 1};
+    QCOMPARE(ProfileRowsEqual(ga, gBelow, 0, 1), equal);
 }
 
 QTEST_GUILESS_MAIN(TestGlMath)

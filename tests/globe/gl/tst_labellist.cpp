@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,7 @@ private slots:
     void managerOnOwnDataFolder();
     void spacingFollowsZoomAfterLanguageSwitch();
     void fontTableauRects();
+    void fontTableauDrawsText();
 
 private:
     QByteArray writeWithTool(const QJsonArray &labels, int version);
@@ -553,6 +556,91 @@ void TestLabelList::fontTableauRects()
     n.close();
     QVERIFY(t.InitTableauRectsNeu(nan.toLocal8Bit().constData()));
     QCOMPARE(t.mCharRects['x'][2], 0);
+}
+
+void TestLabelList::fontTableauDrawsText()
+{
+    // A 64 x 32 glyph sheet written byte by byte as a raw top-down TGA: 'A' red (x 0-8), 'B'
+    // green (8-14), the blank blue (14-18), all on rows 2-12; the top row of 'A' is white, so
+    // that a glyph drawn upside down shows.
+    const int W = 64, H = 32;
+    QByteArray tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = char(W);
+    tga[14] = char(H);
+    tga[16] = 24;
+    tga[17] = 0x20;
+    QByteArray pixels(W * H * 3, '\0');
+    auto paint = [&](int x0, int x1, int r, int g, int b) {
+        for (int y = 2; y < 12; ++y)
+            for (int x = x0; x < x1; ++x) {
+                char *p = pixels.data() + (y * W + x) * 3; // B, G, R in the file
+                p[0] = char(b), p[1] = char(g), p[2] = char(r);
+            }
+    };
+    paint(0, 8, 255, 0, 0);
+    paint(8, 14, 0, 255, 0);
+    paint(14, 18, 0, 0, 255);
+    for (int x = 0; x < 8; ++x)
+        std::memset(pixels.data() + (2 * W + x) * 3, 0xff, 3);
+    const QString sheet = mDir.filePath("blocks.tga");
+    QVERIFY(testtools::writeFile(sheet, tga + pixels));
+    qint32 rects[256][4] = {};
+    auto glyph = [&](int c, int x0, int x1) {
+        rects[c][0] = x0, rects[c][1] = 2, rects[c][2] = x1, rects[c][3] = 12;
+    };
+    glyph('A', 0, 8);
+    glyph('B', 8, 14);
+    glyph(' ', 14, 18);
+    const QString rectFile = mDir.filePath("R_blocks.bin");
+    QVERIFY(testtools::writeFile(
+        rectFile, QByteArray(reinterpret_cast<const char *>(rects), sizeof rects)));
+
+    CGL_FontTableau font;
+    QVERIFY(font.Init(
+        sheet.toLocal8Bit().constData(), rectFile.toLocal8Bit().constData(), mGl.Height(), 0));
+    QCOMPARE(font.GetLineHeight(), 10);
+    // Red 4, green 2, blue 1, white 7, black 0.
+    auto colour = [&](int x, int y) {
+        const std::array<int, 4> p = mGl.Pixel(x, y);
+        return (p[0] > 128 ? 4 : 0) | (p[1] > 128 ? 2 : 0) | (p[2] > 128 ? 1 : 0);
+    };
+    auto row = [&](int y, int x0, int x1) {
+        QString s;
+        for (int x = x0; x < x1; ++x)
+            s += QString::number(colour(x, y));
+        return s;
+    };
+    auto begin = [&] {
+        mGl.Ortho();
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1, 1, 1, 1);
+    };
+
+    // Glyphs side by side by their advances; y is the bottom, the glyph's top row on top.
+    begin();
+    QCOMPARE(font.DrawText("AB A", 10, 20), 36);
+    QCOMPARE(row(20, 8, 38), QString("004444444422222211114444444400"));
+    QCOMPARE(row(29, 8, 38), QString("007777777722222211117777777700"));
+
+    // A backslash starts a line one line height lower at x; a glyph that crosses the right
+    // edge stays on its line and the next one starts the following line.
+    begin();
+    font.DrawTextWrapped("A\\B", 10, 100, 200);
+    QCOMPARE(row(105, 8, 20), QString("004444444400"));
+    QCOMPARE(row(95, 8, 20), QString("002222220000"));
+    begin();
+    font.DrawTextWrapped("ABA", 10, 100, 20);
+    QCOMPARE(row(105, 8, 26), QString("004444444422222200"));
+    QCOMPARE(row(95, 8, 26), QString("004444444400000000"));
+
+    // Anchored at the top: a glyph as tall as the blank ends exactly at the window's top.
+    begin();
+    font.DrawTextTop("A", 0, 0);
+    QCOMPARE(colour(2, mGl.Height() - 1), 7);
+    QCOMPARE(colour(2, mGl.Height() - 10), 4);
+    QCOMPARE(colour(2, mGl.Height() - 11), 0);
+    glDisable(GL_TEXTURE_2D);
 }
 
 QTEST_MAIN(TestLabelList)

@@ -271,6 +271,9 @@ private slots:
         QVERIFY(CompareUmlautLess("Zebra", "apple", false));
         QVERIFY(CompareUmlautLess("Hamburg", "Ham", true));
         QVERIFY(!CompareUmlautLess("Ham", "Ham", true));
+        // A byte above 0x7F that is no umlaut (sharp s) sorts before every ASCII letter.
+        QVERIFY(CompareUmlautLess("\xdf", "A", true));
+        QVERIFY(!CompareUmlautLess("A", "\xdf", false));
     }
 
     void shortening()
@@ -304,6 +307,10 @@ private slots:
         QCOMPARE(d[1], 2.0);
         QCOMPARE(d[2], 0.0);
         QCOMPARE(d[3], 3.0);
+        double fewer[3] = {9, 9, 9};
+        StringToDoubleArray("7", fewer, 3);
+        QCOMPARE(fewer[0], 7.0);
+        QCOMPARE(fewer[2], 0.0); // elements without a piece are cleared
         float f[2];
         StringToFloatArray("4 5 6", f, 2);
         QCOMPARE(f[1], 5.0f);

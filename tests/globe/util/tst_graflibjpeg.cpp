@@ -149,11 +149,10 @@ void TestGraflibJpeg::truncatedFileFailsWithoutEndingProgram()
         const QString file = mDir.filePath("cut.jpg");
         QVERIFY(writeFile(file, bytes.left(keep)));
         CGraflibJpeg jpeg;
-        // libjpeg pads a stream that ends early; what matters is a clean result, no exit.
-        const bool ok = jpeg.Read(file.toLocal8Bit().constData());
-        if (ok)
-            QCOMPARE(jpeg.ByteCount(), size_t(mW * mH * 3));
-        delete[] jpeg.mData;
+        // libjpeg would pad a stream that ends early with grey and call it a picture; a cut
+        // download must fail instead, without ending the program.
+        QVERIFY2(!jpeg.Read(file.toLocal8Bit().constData()), qPrintable(QString::number(keep)));
+        QVERIFY(!jpeg.mData);
     }
     // Header cut inside the frame marker: a fatal libjpeg error, reported as failure.
     const QString file = mDir.filePath("cut.jpg");
@@ -188,6 +187,15 @@ void TestGraflibJpeg::writtenFileDecodesInDjpeg()
     jpeg.mData = reinterpret_cast<unsigned char *>(buffer.data());
     QVERIFY(!jpeg.Write(mDir.filePath("grey.jpg").toLocal8Bit().constData()));
     jpeg.mData = nullptr;
+
+    // Nor line by line: halving a grey JPEG into a JPEG fails instead of the encoder reading
+    // three bytes per pixel from grey rows.
+    const QString grey = makeJpeg("greyhalf.jpg", true);
+    CGraflibJpeg reader, target;
+    const QString half = mDir.filePath("greyhalf_out.jpg");
+    QVERIFY(!reader.ScaleHalfTo(
+        target, grey.toLocal8Bit().constData(), half.toLocal8Bit().constData()));
+    QVERIFY(!QFile::exists(half));
 }
 
 void TestGraflibJpeg::encoderErrorReportsFailure()

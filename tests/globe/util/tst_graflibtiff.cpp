@@ -60,6 +60,22 @@ void TestGraflibTiff::writtenFileShowsTagsInTiffinfo()
     QCOMPARE(back.mBits, 24);
     QCOMPARE(bytesOf(back.mData, back.ByteCount()), rgb);
     delete[] back.mData;
+
+    // 32 bits: the fourth sample is declared as alpha, so peers read it without a warning.
+    QByteArray rgba = patternRgb(w, h * 4, 5).left(w * h * 4);
+    CGraflibTiff alpha;
+    alpha.mWidth = w;
+    alpha.mHeight = h;
+    alpha.mBits = 32;
+    alpha.mData = reinterpret_cast<unsigned char *>(rgba.data());
+    const QString file32 = mDir.filePath("out32.tif");
+    QVERIFY(alpha.Write(file32.toLocal8Bit().constData()));
+    alpha.mData = nullptr;
+    const SToolResult info32 = runTool("tiffinfo", {file32});
+    const QString text32 = QString::fromLatin1(info32.out + info32.err);
+    QVERIFY2(text32.contains("Extra Samples: 1<unassoc-alpha>"), qPrintable(text32));
+    QVERIFY2(!text32.contains("Warning"), qPrintable(text32));
+    QCOMPARE(magickPixels(file32, "rgba").toHex(), rgba.toHex());
 }
 
 void TestGraflibTiff::readsImageMagickFileFromRange_data()
@@ -190,6 +206,21 @@ void TestGraflibTiff::halvesFileThroughLines()
                     >> 2);
             }
     QCOMPARE(magickPixels(out, "rgb").toHex(), expected.toHex());
+
+    // A 1-bit picture has no 2 x 2 reduction: refused, not halved into blank rows.
+    unsigned char bits[2 * 4] = {0xA5, 0xC0, 0xFF, 0x40, 0x01, 0x80, 0x3C, 0x00};
+    CGraflibTiff mono;
+    mono.mWidth = 10;
+    mono.mHeight = 4;
+    mono.mBits = 1;
+    mono.mData = bits;
+    const QString monoIn = mDir.filePath("mono.tif"), monoOut = mDir.filePath("mono_half.tif");
+    QVERIFY(mono.Write(monoIn.toLocal8Bit().constData()));
+    mono.mData = nullptr;
+    CGraflibTiff monoReader, monoTarget;
+    QVERIFY(!monoReader.ScaleHalfTo(
+        monoTarget, monoIn.toLocal8Bit().constData(), monoOut.toLocal8Bit().constData()));
+    QVERIFY(!QFile::exists(monoOut));
 }
 
 QTEST_GUILESS_MAIN(TestGraflibTiff)
