@@ -1252,8 +1252,9 @@ private slots:
 
         const QString path = folder.filePath("tpx_100_2_15_3.tpxfile");
         QCOMPARE(QFileInfo(path).size(), 44);
-        const SToolResult tpx = runPython(kTpxTool, {"read", path});
-        QCOMPARE(tpx.out.trimmed(), QByteArray("100 2 15 3 0 0"));
+        // The whole record: magic, both header ints and all eight payload words.
+        const SToolResult tpx = runPython(kTpxTool, {"dump", path});
+        QCOMPARE(tpx.out.trimmed(), QByteArray("mTPX 1 1 32 1 100 2 15 3 0 0"));
         QCOMPARE(tpx.exitCode, 0);
         QVERIFY(QFile::exists(folder.filePath("tpx_4294967295_2_3_4.tpxfile")));
         int back[8] = {};
