@@ -1148,6 +1148,7 @@ private slots:
         CSegment out(7, 7, 7, 3);
 
         e->mLevel = 3;
+        e->mPickedValid = true; // from an earlier lookup
         QVERIFY(!e->FindSegmentAtPixel(10, 10, &out));
         QVERIFY(!e->mPickedValid);
         QCOMPARE(out.xs, 0);
@@ -1173,6 +1174,19 @@ private slots:
         QCOMPARE(e->mPickedSegment[2], 0);
         QCOMPARE(e->mPickedSegment[3], 1);
         QVERIFY(e->mPickedValid);
+
+        // A pixel of its own colour: the window position counts its rows from the top, and
+        // red, green and blue each have their place in the key.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(10, 64 - 20, 1, 1);
+        glClearColor(1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        e->mSegIndexMap0[0x010203] = CSegment(5, 6, 0, 2);
+        QVERIFY(e->FindSegmentAtPixel(10, 20, &out));
+        QCOMPARE(out.xs, 5);
+        QVERIFY(e->FindSegmentAtPixel(10, 64 - 20, &out));
+        QCOMPARE(out.xs, 4);
 
         SSegIndexRecord record;
         record.mSegment = CSegment(11, 12, 3, 2);
