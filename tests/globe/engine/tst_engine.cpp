@@ -1194,6 +1194,7 @@ private slots:
             record.mValues[i] = 100 + i;
         e->mSegIndexMap[65280] = &record;
         e->mLevel = 3;
+        glColor3f(0, 0, 1);
         QVERIFY(e->FindSegmentAtPixel(10, 10, nullptr));
         QCOMPARE(e->mPickedSegment[0], 11);
         QCOMPARE(e->mPickedSegment[12], 108);
