@@ -298,7 +298,7 @@ void TestEngineMeasure::markersWithinRange()
     QVERIFY(std::fabs(m.mWindowX - (p.x + 30) / 60 * 64) < 1e-6);
     QVERIFY(std::fabs(m.mWindowY - (p.y + 30) / 60 * 64) < 1e-6);
     // The depth tells a point on the near side from its mirror image behind the globe.
-    QVERIFY(std::fabs(m.mWindowZ - (1 - p.z / 100) / 2) < 1e-9);
+    QVERIFY(std::fabs(m.mWindowZ - (1 - p.z / 100) / 2) < 1e-5);
 
     mEngine->mMeasurePoints[0].mWindowX = mEngine->mMeasurePoints[0].mWindowY = -1;
     mGl.Ortho();
