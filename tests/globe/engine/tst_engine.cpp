@@ -1149,6 +1149,7 @@ private slots:
         CSegment out(7, 7, 7, 3);
 
         e->mLevel = 3;
+        e->mPickedValid = true; // from an earlier lookup
         QVERIFY(!e->FindSegmentAtPixel(10, 10, &out));
         QVERIFY(!e->mPickedValid);
         QCOMPARE(out.xs, 0);
@@ -1175,12 +1176,26 @@ private slots:
         QCOMPARE(e->mPickedSegment[3], 1);
         QVERIFY(e->mPickedValid);
 
+        // A pixel of its own colour: the window position counts its rows from the top, and
+        // red, green and blue each have their place in the key.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(10, 64 - 20, 1, 1);
+        glClearColor(1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        e->mSegIndexMap0[0x010203] = CSegment(5, 6, 0, 2);
+        QVERIFY(e->FindSegmentAtPixel(10, 20, &out));
+        QCOMPARE(out.xs, 5);
+        QVERIFY(e->FindSegmentAtPixel(10, 64 - 20, &out));
+        QCOMPARE(out.xs, 4);
+
         SSegIndexRecord record;
         record.mSegment = CSegment(11, 12, 3, 2);
         for (int i = 0; i < 9; ++i)
             record.mValues[i] = 100 + i;
         e->mSegIndexMap[65280] = &record;
         e->mLevel = 3;
+        glColor3f(0, 0, 1);
         QVERIFY(e->FindSegmentAtPixel(10, 10, nullptr));
         QCOMPARE(e->mPickedSegment[0], 11);
         QCOMPARE(e->mPickedSegment[12], 108);
@@ -1253,8 +1268,9 @@ private slots:
 
         const QString path = folder.filePath("tpx_100_2_15_3.tpxfile");
         QCOMPARE(QFileInfo(path).size(), 44);
-        const SToolResult tpx = runPython(kTpxTool, {"read", path});
-        QCOMPARE(tpx.out.trimmed(), QByteArray("100 2 15 3 0 0"));
+        // The whole record: magic, both header ints and all eight payload words.
+        const SToolResult tpx = runPython(kTpxTool, {"dump", path});
+        QCOMPARE(tpx.out.trimmed(), QByteArray("mTPX 1 1 32 1 100 2 15 3 0 0"));
         QCOMPARE(tpx.exitCode, 0);
         QVERIFY(QFile::exists(folder.filePath("tpx_4294967295_2_3_4.tpxfile")));
         int back[8] = {};

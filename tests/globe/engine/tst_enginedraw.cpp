@@ -599,6 +599,11 @@ private slots:
         glVertex2f(1013, 0);
         glVertex2f(1013, 1);
         glVertex2f(0, 1);
+        glColor3ub(70, 80, 90);
+        glVertex2f(0, 1);
+        glVertex2f(1013, 1);
+        glVertex2f(1013, 2);
+        glVertex2f(0, 2);
         glEnd();
         glColor3ub(255, 255, 255);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -608,12 +613,13 @@ private slots:
         QCOMPARE(picture.mWidth, width);
         QCOMPARE(picture.mHeight, height);
         QCOMPARE(picture.mBits, 24);
-        // Bottom row first and tightly packed: row 0 is the coloured line, row 1 is black.
+        // Bottom row first and tightly packed: row 0 is the first line, row 1 the second.
         const unsigned char *last = picture.mData + (size_t(width) - 1) * 3;
         QCOMPARE(int(last[0]), 10);
         QCOMPARE(int(last[2]), 30);
         const unsigned char *next = picture.mData + size_t(width) * 3;
-        QCOMPARE(int(next[0]), 0);
+        QCOMPARE(int(next[0]), 70);
+        QCOMPARE(int(next[2]), 90);
         delete[] picture.mData;
     }
 

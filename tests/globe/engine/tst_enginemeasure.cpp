@@ -4,6 +4,7 @@
 #include "GlTestContext.h"
 
 #include "engine/CG3D_Engine.h"
+#include "engine/COsmApi.h"
 #include "gl/CGL_Object.h"
 #include "gl/CMessKreis.h"
 #include "util/GlobalValues.h"
@@ -62,6 +63,7 @@ private slots:
     void clearKeepsMarkers();
     void markersWithinRange_data();
     void markersWithinRange();
+    void profileScale_data();
     void profileScale();
 
 private:
@@ -295,6 +297,8 @@ void TestEngineMeasure::markersWithinRange()
     const CVector3<double> p = globePoint(lon, 0, 25 + m.mHeight);
     QVERIFY(std::fabs(m.mWindowX - (p.x + 30) / 60 * 64) < 1e-6);
     QVERIFY(std::fabs(m.mWindowY - (p.y + 30) / 60 * 64) < 1e-6);
+    // The depth tells a point on the near side from its mirror image behind the globe.
+    QVERIFY(std::fabs(m.mWindowZ - (1 - p.z / 100) / 2) < 1e-5);
 
     mEngine->mMeasurePoints[0].mWindowX = mEngine->mMeasurePoints[0].mWindowY = -1;
     mGl.Ortho();
@@ -315,12 +319,25 @@ void TestEngineMeasure::markersWithinRange()
     QCOMPARE(colour[0], 1.0f); // white again
 }
 
+void TestEngineMeasure::profileScale_data()
+{
+    QTest::addColumn<bool>("reliefShown");
+    QTest::newRow("relief shown") << true;
+    QTest::newRow("relief hidden") << false;
+}
+
 void TestEngineMeasure::profileScale()
 {
+    QFETCH(bool, reliefShown);
+    mEngine->mOsmApi = new COsmApi;
+    mEngine->SetEngineFlag(EG3D_FLAG_PROFILESHOW, reliefShown);
     mEngine->ClearEngineFlag(EG3D_FLAG_TILEUPDATE);
     mEngine->mRedrawCount = 0;
     mEngine->SetProfileScale(2.5f);
     QCOMPARE(mEngine->mProfileScale, 2.5f);
+    // The street-map tiles are lifted by the same factor, and only while the relief shows.
+    QCOMPARE(mEngine->mOsmApi->mProfileScale, 2.5f);
+    QCOMPARE(mEngine->mOsmApi->mProfileFactor, reliefShown ? 1.0f : 0.0f);
     QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_TILEUPDATE));
     QCOMPARE(mEngine->mRedrawCount, 10);
 }

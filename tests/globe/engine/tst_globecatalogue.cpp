@@ -312,7 +312,9 @@ void TestMapCatalogue::topics()
         map("20", "1", "0", "Europa"), map("12", "1", "0", "Asien"), map("25", "1", "0", "Europa"),
         map("8", "1", "0"), map("40", "2", "0", "Asien"), map("3", "1", "0", "  ")}));
     std::vector<SMapTopic> topics(3);
-    CG3D_Engine::BuildTopicList(list, topics);
+    // Any order of records: a topic's first page is its smallest, not its first met.
+    const std::vector<CMapInfoXml> reversed(list.rbegin(), list.rend());
+    CG3D_Engine::BuildTopicList(reversed, topics);
     QCOMPARE(int(topics.size()), 2);
     QCOMPARE(QString::fromStdString(topics[0].mTopic), QString("Asien"));
     QCOMPARE(topics[0].mFirstPage, 12);

@@ -178,6 +178,7 @@ void TestOverlayMaps::packageResetByDate_data()
     QTest::addColumn<bool>("reset");
     QTest::newRow("same date") << QByteArray("DATE\t5\n") << QByteArray("DATE\t5\n") << false;
     QTest::newRow("new date") << QByteArray("DATE\t5\n") << QByteArray("DATE\t6\n") << true;
+    QTest::newRow("older date") << QByteArray("DATE\t6\n") << QByteArray("DATE\t5\n") << true;
     QTest::newRow("none against 1") << QByteArray("DATE\t1\n") << QByteArray("FILE\tx\n") << false;
     QTest::newRow("none against none")
         << QByteArray("FILE\tx\n") << QByteArray("FILE\tx\n") << true;
