@@ -301,6 +301,8 @@ private slots:
                                     << "logfile=logfile.txt|loglevel=debug|logzr=";
         QTest::newRow("log switch in capitals") << QStringList {"-LOGZR"} << "logzr=";
         QTest::newRow("tutor with a capital") << QStringList {"-Tutor"} << "tutor=";
+        QTest::newRow("values keep their case")
+            << QStringList {"-LogFile", "Trace.TXT", "--tutor", "X"} << "logfile=Trace.TXT|tutor=|x=";
     }
 
     void switchesBecomeOptions()
