@@ -530,6 +530,9 @@ private slots:
     void languageSelectionSwitchesTheLanguage()
     {
         QVERIFY(setLanguage("de"));
+        // A code without translation keeps the language in force.
+        QVERIFY(!setLanguage("xx"));
+        QCOMPARE(currentLanguage(), QString("de"));
         LanguageSelection selection;
         auto *combo = selection.findChild<QComboBox *>("comboBox");
         QVERIFY(combo);
