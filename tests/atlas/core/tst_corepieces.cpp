@@ -78,6 +78,9 @@ private slots:
             s.setValue("zoom", QString("3"));
             s.sync();
             QCOMPARE(s.value("zoom").toInt(), 3);
+            // A null text as default asks for the registered one; any other default wins.
+            QCOMPARE(s.value("zoom", QString()).toInt(), 3);
+            QCOMPARE(s.value("zoom", QString("7")).toInt(), 7);
         }
         QCOMPARE(testtools::iniValue(file, "optionen", "zoom"), QString("<missing>"));
 
