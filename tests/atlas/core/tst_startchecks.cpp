@@ -178,6 +178,11 @@ private slots:
             << "Kartovia | Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das "
                "Programm neu."
             << -4;
+        // The language named on the command line speaks from the first box on.
+        QTest::newRow("no usable user folder, English")
+            << "nofolder"
+            << "-lang|en"
+            << "Kartovia | No valid data folder was given. Please restart the program." << -4;
         QTest::newRow("theme not loaded")
             << "noskin"
             << ""
