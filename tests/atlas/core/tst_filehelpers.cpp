@@ -1,7 +1,6 @@
 #include "../../TestTools.h"
 #include "core/FileHelpers.h"
 
-#include <cmath>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -10,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>

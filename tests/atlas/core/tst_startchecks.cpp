@@ -302,12 +302,12 @@ private slots:
             << QStringList {"@SCENE@", "-tutor"} << "loadfile=@SCENE@|on=|tutor=";
         QTest::newRow("scene second")
             << QStringList {"-autor", "@SCENE@"} << "@LOWERSCENE@=|autor=|on=";
-        QTest::newRow("log switch") << QStringList {"-logzr"}
-                                    << "logfile=logfile.txt|loglevel=debug|logzr=";
+        QTest::newRow("log switch")
+            << QStringList {"-logzr"} << "logfile=logfile.txt|loglevel=debug|logzr=";
         QTest::newRow("log switch in capitals") << QStringList {"-LOGZR"} << "logzr=";
         QTest::newRow("tutor with a capital") << QStringList {"-Tutor"} << "tutor=";
-        QTest::newRow("values keep their case")
-            << QStringList {"-LogFile", "Trace.TXT", "--tutor", "X"} << "logfile=Trace.TXT|tutor=|x=";
+        QTest::newRow("values keep their case") << QStringList {"-LogFile", "Trace.TXT", "--tutor",
+            "X"} << "logfile=Trace.TXT|tutor=|x=";
     }
 
     void switchesBecomeOptions()
