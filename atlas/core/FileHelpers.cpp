@@ -311,14 +311,16 @@ void deleteChildWidgets(QLayoutItem *item)
         widget->deleteLater();
 }
 
+// std::round rounds halves away from zero without adding 0.5 first, which would carry the
+// largest value below a half up to 1.
 float roundHalfAwayFromZero(float x)
 {
-    return x > 0 ? std::floor(x + 0.5f) : std::ceil(x - 0.5f);
+    return std::round(x);
 }
 
 double roundHalfAwayFromZero(double x)
 {
-    return x > 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+    return std::round(x);
 }
 
 bool setFilePermissions(const QString &path)

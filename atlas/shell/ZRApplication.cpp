@@ -445,6 +445,12 @@ void ZRApplication::migrateDataFolder(const QString &dataFolder)
 
 int ZRApplication::initialize()
 {
+    // A language named on the command line is in force from the first box on: the boxes of a
+    // start that finds no usable folder come before the base step sets it.
+    const QString lang = commandLineOptions.value(QStringLiteral("lang"));
+    if (!lang.isEmpty())
+        setLanguage(lang);
+
     if (!isPortableInstallation()) {
         removeLegacyFolder(userFolder(false));
         migrateDataFolder(dataFolder());

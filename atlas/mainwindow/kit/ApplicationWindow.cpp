@@ -52,6 +52,8 @@ void ApplicationWindow::setVisible(bool visible)
     else if (!testAttribute(Qt::WA_WState_Visible))
         restoreWindowGeometry();
     QMainWindow::setVisible(visible);
+    if (visible)
+        shownOnce = true;
 }
 
 void ApplicationWindow::showWindow()
@@ -61,6 +63,9 @@ void ApplicationWindow::showWindow()
 
 void ApplicationWindow::saveWindowGeometry()
 {
+    // A window never shown has only its default place, which would replace the stored one.
+    if (!shownOnce)
+        return;
     settings->setValue(QStringLiteral("Geometry"), saveGeometry());
 }
 

@@ -34,4 +34,7 @@ protected:
 
     QString group;
     Settings *settings = nullptr;
+
+private:
+    bool shownOnce = false;
 };

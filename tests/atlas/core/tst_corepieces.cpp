@@ -78,6 +78,9 @@ private slots:
             s.setValue("zoom", QString("3"));
             s.sync();
             QCOMPARE(s.value("zoom").toInt(), 3);
+            // A null text as default asks for the registered one; any other default wins.
+            QCOMPARE(s.value("zoom", QString()).toInt(), 3);
+            QCOMPARE(s.value("zoom", QString("7")).toInt(), 7);
         }
         QCOMPARE(testtools::iniValue(file, "optionen", "zoom"), QString("<missing>"));
 
@@ -530,6 +533,9 @@ private slots:
     void languageSelectionSwitchesTheLanguage()
     {
         QVERIFY(setLanguage("de"));
+        // A code without translation keeps the language in force.
+        QVERIFY(!setLanguage("xx"));
+        QCOMPARE(currentLanguage(), QString("de"));
         LanguageSelection selection;
         auto *combo = selection.findChild<QComboBox *>("comboBox");
         QVERIFY(combo);
@@ -573,14 +579,19 @@ private slots:
         const QString base = dir.filePath("failed");
         const QString current = base + "/Kartovia";
         const QString legacy = base + "/Veltmar Weltatlas digital";
-        writeFile(current + "/Material/x.txt", "current");
+        const QString catalogue = legacy + "/Material/Ressourcen/zr1_900100.xml";
+        const QString archive = legacy + "/Material/K_1/old.zip";
+        writeFile(current + "/Material/K_2/x.txt", "current");
         // A file where the current folder has a folder: the copy cannot complete.
-        writeFile(legacy + "/Material", "in the way");
-        writeFile(legacy + "/old.zip", "zip");
+        writeFile(legacy + "/Material/K_2", "in the way");
+        writeFile(catalogue, "old catalogue");
+        writeFile(archive, "zip");
         ZRApplication::migrateDataFolder(current);
-        QVERIFY(QFileInfo::exists(current + "/Material/x.txt"));
-        QVERIFY(QFileInfo(legacy + "/Material").isFile());
-        QVERIFY(QFileInfo::exists(legacy + "/old.zip"));
+        QVERIFY(QFileInfo::exists(current + "/Material/K_2/x.txt"));
+        QVERIFY(QFileInfo(legacy + "/Material/K_2").isFile());
+        // The older folder's catalogue and archives are still there to go back to.
+        QVERIFY(QFileInfo::exists(catalogue));
+        QVERIFY(QFileInfo::exists(archive));
     }
 
     void pathWithoutTheNameHasNoLegacyTwin()

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -255,6 +256,9 @@ void TestFileHelpers::roundsHalfAwayFromZero_data()
     QTest::newRow("-0.5") << -0.5 << -1.0;
     QTest::newRow("-1.4") << -1.4 << -1.0;
     QTest::newRow("0") << 0.0 << 0.0;
+    // The largest float below a half: adding 0.5 to it rounds up to 1 in float arithmetic.
+    QTest::newRow("just below a half") << double(std::nextafter(0.5f, 0.0f)) << 0.0;
+    QTest::newRow("just above minus a half") << double(std::nextafter(-0.5f, 0.0f)) << 0.0;
 }
 
 void TestFileHelpers::roundsHalfAwayFromZero()

@@ -172,7 +172,9 @@ void TestLogDevice::reopeningAppends()
     device.openFile(first);
     LogLine(LogError, QStringLiteral("one"), &device);
     device.openFile(second);
+    LogLine(LogError, QStringLiteral("elsewhere"), &device);
     QCOMPARE(readLines(first).size(), 1);
+    QCOMPARE(readLines(second).size(), 1);
     device.openFile(first);
     LogLine(LogError, QStringLiteral("two"), &device);
     device.close();

@@ -34,6 +34,10 @@ int childMain(int argc, char **argv)
     const QByteArray answer = qgetenv("CHILD_ANSWER");
     auto *app = new ZRApplication(args, argc, argv);
     app->setScale(1.0);
+    QStringList options;
+    for (auto it = commandLineOptions.cbegin(); it != commandLineOptions.cend(); ++it)
+        options.append(it.key() + QLatin1Char('=') + it.value());
+    report(QStringLiteral("OPTIONS\t%1").arg(options.join(QLatin1Char('|'))));
 
     QTimer dismisser;
     QObject::connect(&dismisser, &QTimer::timeout, [&answer] {
@@ -76,6 +80,7 @@ struct ChildResult
     bool running = false;
     QString pidFile;
     QString settingsFile;
+    QString options;
     QString output;
 };
 
@@ -118,11 +123,15 @@ private:
         QFile::copy(skinFile, theme + "/res.dat");
     }
 
-    ChildResult runChild(const QProcessEnvironment &env)
+    // The arguments reach the child's own command line as well as its argument list.
+    ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
     {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QProcessEnvironment childEnv = env;
+        if (!arguments.isEmpty())
+            childEnv.insert("CHILD_ARGS", arguments.join(QLatin1Char('|')));
+        child.setProcessEnvironment(childEnv);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         ChildResult result;
         if (!child.waitForFinished(60000)) {
             child.kill();
@@ -142,6 +151,8 @@ private:
                 result.pidFile = f.value(1);
             else if (f.value(0) == "SETTINGS")
                 result.settingsFile = f.value(1);
+            else if (f.value(0) == "OPTIONS")
+                result.options = f.value(1);
         }
         return result;
     }
@@ -167,6 +178,11 @@ private slots:
             << "Kartovia | Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das "
                "Programm neu."
             << -4;
+        // The language named on the command line speaks from the first box on.
+        QTest::newRow("no usable user folder, English")
+            << "nofolder"
+            << "-lang|en"
+            << "Kartovia | No valid data folder was given. Please restart the program." << -4;
         QTest::newRow("theme not loaded")
             << "noskin"
             << ""
@@ -274,6 +290,43 @@ private slots:
             QString("true"));
         QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\bundesland"),
             QString("Hessen"));
+    }
+
+    // Double-clicking a scene file passes it as the first argument; the switches of a shortcut
+    // become option keys. "@SCENE@" is an existing scene file whose name is not Latin-1.
+    void switchesBecomeOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("scene first, tutor")
+            << QStringList {"@SCENE@", "-tutor"} << "loadfile=@SCENE@|on=|tutor=";
+        QTest::newRow("scene second")
+            << QStringList {"-autor", "@SCENE@"} << "@LOWERSCENE@=|autor=|on=";
+        QTest::newRow("log switch")
+            << QStringList {"-logzr"} << "logfile=logfile.txt|loglevel=debug|logzr=";
+        QTest::newRow("log switch in capitals") << QStringList {"-LOGZR"} << "logzr=";
+        QTest::newRow("tutor with a capital") << QStringList {"-Tutor"} << "tutor=";
+        QTest::newRow("values keep their case") << QStringList {"-LogFile", "Trace.TXT", "--tutor",
+            "X"} << "logfile=Trace.TXT|tutor=|x=";
+    }
+
+    void switchesBecomeOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, options);
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path());
+        installSkin(dir.path());
+        const QString scene = dir.filePath(QString::fromUtf8("Łódź Karte.zr"));
+        QFile file(scene);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        arguments.replaceInStrings("@SCENE@", scene);
+        options.replace("@LOWERSCENE@", scene.toLower()).replace("@SCENE@", scene);
+        const ChildResult r = runChild(env, arguments);
+        QCOMPARE(r.options, options);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.running);
     }
 
     void clientConfigKeepsFirstStartAndItsFolder_data()

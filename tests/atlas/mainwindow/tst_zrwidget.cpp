@@ -223,6 +223,11 @@ private slots:
             window.hide();
         }
         QVERIFY(settingsText().contains(QLatin1String("[appwindow]")));
+        {
+            // A run that ends before the window was ever shown keeps the stored place.
+            ApplicationWindow unseen(QStringLiteral("appwindow"));
+            unseen.hide();
+        }
         ApplicationWindow again(QStringLiteral("appwindow"));
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
