@@ -12,6 +12,12 @@ QByteArray ansi(const QString &text)
     return codec ? codec->fromUnicode(text) : text.toLatin1();
 }
 
+QString fromAnsi(const QByteArray &bytes)
+{
+    static QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
+    return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
+}
+
 QByteArray bytes(const char *text)
 {
     return text ? QByteArray(text) : QByteArray();
@@ -178,7 +184,9 @@ QString readUserString(const QString &subKey, const QString &valueName)
         || value.data.size() > RegistryAccess::BufferSize - 1)
         return QString();
     const int end = value.data.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? value.data : value.data.left(end));
+    // Read in the code page it was written in: as Latin-1 the euro sign and the curly quotes
+    // would come back as control characters.
+    return fromAnsi(end < 0 ? value.data : value.data.left(end));
 }
 
 long writeUserString(const QString &subKey, const QString &valueName, const QString &value)

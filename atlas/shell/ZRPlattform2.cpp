@@ -131,8 +131,9 @@ void ZRPlattform2::recordUserPaths()
         {QStringLiteral("appdata"), appData}, {QStringLiteral("virtualstore"), virtualStore}};
     for (const auto &key : keys) {
         QString text = settings.value(key.first).toString();
-        // A folder anywhere in the text, also inside a longer one, counts as recorded.
-        if (text.contains(key.second))
+        // Whole entries only: a longer folder recorded before ("Kartovia Schule") does not
+        // stand for this one, which the uninstaller would then leave behind.
+        if (text.split(QLatin1Char('#')).contains(key.second))
             continue;
         if (!text.isEmpty())
             text += QLatin1Char('#');

@@ -144,10 +144,12 @@ void TestRegistry::overlongStringFails()
 void TestRegistry::userStringsCreateTheirKey()
 {
     QCOMPARE(writeUserString("Software\\Kartovia\\Paths", "Last", QStringLiteral("Größe €")), 0L);
-    // Written in the ANSI code page, read back as Latin-1: the euro sign's byte is 0x80.
-    QCOMPARE(readUserString("Software\\Kartovia\\Paths", "Last"),
-        QString::fromLatin1("Gr\xf6\xdf"
-                            "e \x80"));
+    // Stored in the ANSI code page (the euro sign as the byte 0x80) and read back the same.
+    QCOMPARE(readUserString("Software\\Kartovia\\Paths", "Last"), QStringLiteral("Größe €"));
+    RegistryAccess access;
+    QCOMPARE(QByteArray(access.readString(HKEY_CURRENT_USER, "Software\\Kartovia\\Paths", "Last")),
+        QByteArray("Gr\xf6\xdf"
+                   "e \x80"));
     QCOMPARE(readUserString("Software\\Kartovia\\Paths", "Missing"), QString());
     QCOMPARE(readUserString("Software\\Nowhere", "Last"), QString());
     QCOMPARE(deleteUserValue("Software\\Kartovia\\Paths", "Last"), 0L);

@@ -1017,12 +1017,19 @@ private slots:
 
     // No remembered edition: the selection window with one tile, and no splash; closing it
     // asks, and Yes ends the program cleanly. The uninstaller's list of user folders is an INI
-    // file that Python's configparser reads.
+    // file that Python's configparser reads; a longer folder recorded before gets this one
+    // beside it.
     void firstStartShowsSelection()
     {
         QTemporaryDir dir;
         const QProcessEnvironment env
             = childEnvironment(dir.path(), "select", "yes", "optionen/contentserver=" + base);
+        const QString uninstall = dir.filePath("shared/Kartovia/uninstall.conf");
+        const QString otherDocuments = dir.filePath("home/Documents/Kartovia Schule");
+        {
+            QSettings before(uninstall, QSettings::IniFormat);
+            before.setValue("userpath/path", otherDocuments);
+        }
         const ChildResult r = runChild(env);
         const QStringList select = r.field("SELECT").split(QLatin1Char('\t'));
         QCOMPARE(select.value(0), QStringLiteral("1343x755"));
@@ -1036,11 +1043,10 @@ private slots:
         QVERIFY(!r.pidFile.isEmpty());
         QVERIFY(!QFile::exists(r.pidFile));
 
-        const QString uninstall = dir.filePath("shared/Kartovia/uninstall.conf");
         QCOMPARE(
             testtools::iniValue(uninstall, "userpath", "appdata"), dir.filePath("data/Kartovia"));
         QCOMPARE(testtools::iniValue(uninstall, "userpath", "path"),
-            dir.filePath("home/Documents/Kartovia"));
+            otherDocuments + "#" + dir.filePath("home/Documents/Kartovia"));
         QVERIFY(
             testtools::iniValue(uninstall, "userpath", "virtualstore").endsWith("VirtualStore"));
     }
