@@ -472,6 +472,7 @@ void TestOverlayMaps::rebuildKeepsSlotsAndCurrentSlot()
     mEngine->ResetDocumentMap(1); // the current slot, emptied
     mEngine->mSegmentNames[1].push_back(c("s0.g3vizi"));
     mEngine->SetEngineFlag(EG3D_FLAG_PROFILESHOW, true);
+    mEngine->mProfileScale = 3.0f;
     QCOMPARE(mEngine->RebuildDocumentMaps(), 1);
     QCOMPARE(mEngine->mDocumentSlot, 1);
     QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 1);
@@ -484,6 +485,11 @@ void TestOverlayMaps::rebuildKeepsSlotsAndCurrentSlot()
             < 1e-12);
     QVERIFY(std::fabs(mEngine->mDocumentMaps[1].GetPatch(1)->GetGeoReference().mNorth - 10 * kDeg)
         < 1e-12);
+    // The relief factor follows the relief switch: exaggerated when on, flat when off.
+    QCOMPARE(mEngine->mDocumentMaps[2].GetPatch(0)->GetProfileScale(), mEngine->mProfileScale);
+    mEngine->ClearEngineFlag(EG3D_FLAG_PROFILESHOW);
+    mEngine->RebuildDocumentMaps();
+    QCOMPARE(mEngine->mDocumentMaps[2].GetPatch(0)->GetProfileScale(), 0.0f);
     mEngine->ClearSegmentNames();
     for (const auto &slot : mEngine->mSegmentNames)
         QVERIFY(slot.empty());
