@@ -506,10 +506,16 @@ void TestTownEngine::occlusionPassOnlyWhenTilted()
     glClear(GL_COLOR_BUFFER_BIT);
     engine.DrawTowns(view);
     QCOMPARE(mGl.CountLitPixels(), 0);
+    // Nor is it under the mouse: a click there opens no page of a town nobody sees.
+    const STownLabel &l = (*engine.mLabels)[0];
+    const int mx = int(l.mX0) + 2, my = int(l.mY0) + 2;
+    QVERIFY(!engine.FindTownAt(mx, my));
+    QVERIFY(!engine.HoverAt(mx, my));
     view.mTilt = 10;
     engine.TestTownVisibility(view);
     engine.DrawTowns(view);
     QVERIFY(mGl.CountLitPixels() > 0);
+    QCOMPARE(engine.FindTownAt(mx, my), t);
 }
 
 void TestTownEngine::dumpTowns()
