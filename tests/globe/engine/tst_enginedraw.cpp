@@ -279,10 +279,9 @@ private slots:
         QTest::newRow("polygon before the first pick number")
             << QList<float> {poly, 1, 0, 0, 0.1f, pass, 4, poly, 1, 0, 0, 0.5f}
             << QList<float> {0.5f} << QList<int> {4};
-        QTest::newRow("nearest vertex, nearest polygon, each pick once")
-            << QList<float> {pass, 7, poly, 1, 0, 0, 0.4f, poly, 3, 0, 0, 0.6f, 0, 0, 0.3f, 0, 0,
-                   0.9f, pass, 2, poly, 1, 0, 0, 0.35f}
-            << QList<float> {0.3f, 0.35f} << QList<int> {7, 2};
+        QTest::newRow("nearest vertex, nearest polygon, each pick once") << QList<float> {pass, 7,
+            poly, 1, 0, 0, 0.4f, poly, 3, 0, 0, 0.6f, 0, 0, 0.3f, 0, 0, 0.9f, pass, 2, poly, 1, 0,
+            0, 0.35f} << QList<float> {0.3f, 0.35f} << QList<int> {7, 2};
         QTest::newRow("polygon without vertices")
             << QList<float> {pass, 5, poly, 0} << QList<float> {1000000} << QList<int> {5};
         QTest::newRow("cut off in a polygon")
