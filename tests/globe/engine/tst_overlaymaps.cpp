@@ -453,6 +453,23 @@ void TestOverlayMaps::foreignDataIsNoSegment()
     QVERIFY(mEngine->ParseMapSegment(broken.constData(), broken.size(), "broken.g3vizi"));
     QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 0);
     QVERIFY(!mEngine->TestMapSegment("broken.g3vizi"));
+    // Its good copy, received again, is the one that the package gives from then on: after
+    // the relief switch and in the next run the segment is draped, not asked for once more.
+    const QByteArray good = segment("broken", 10, -10, 100, 80, "#ff0000");
+    QVERIFY(mEngine->ParseMapSegment(good.constData(), good.size(), "broken.g3vizi"));
+    QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 1);
+    mEngine->mSegmentNames[0] = {"broken.g3vizi"};
+    mEngine->RebuildDocumentMaps();
+    QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 1);
+    view();
+    mEngine->DrawDocumentMaps();
+    QVERIFY(NearColour(mGl.GlobePixel(90, 0), 255, 0, 0));
+    CFilePackage reopened;
+    QVERIFY(reopened.Init(mEngine->mMapPackage.GetIndexPath().c_str(), false));
+    SFilePackageEntry entry;
+    entry.mName = "broken.g3vizi";
+    QVERIFY(reopened.Get(&entry));
+    QCOMPARE(int(entry.mSize), good.size());
 }
 
 void TestOverlayMaps::rebuildKeepsSlotsAndCurrentSlot()
