@@ -388,6 +388,9 @@ void CQGL_VeltmarZedore::SlotChangeLanguage(ELanguage language)
     SetDialogsLanguage(language);
     if (mInterface)
         mInterface->SetLanguage(language);
+    // Towns still on their way come in the old language: their segments are asked again.
+    if (mNetworkOsm)
+        mNetworkOsm->ClearSegmentRequests();
     mEngine->ReloadTownLanguage();
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);

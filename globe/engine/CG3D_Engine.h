@@ -115,6 +115,10 @@ struct SPickHit
     int mPickNumber = 0;
 };
 
+// The hits of n values of a 3D feedback buffer: each pick number once with the nearest depth
+// of its polygons, nearest first.
+void ReadFeedbackHits(const float *buffer, long n, std::vector<SPickHit> &out);
+
 // A segment in the segment index map: the segment and nine values the engine copies whole.
 struct SSegIndexRecord
 {

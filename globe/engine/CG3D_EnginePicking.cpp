@@ -20,41 +20,32 @@ GLfloat gFeedbackBuffer[kFeedbackSize];
 
 } // namespace
 
-void CG3D_Engine::CheckFeedback(std::vector<SPickHit> &out)
+void ReadFeedbackHits(const float *buffer, long n, std::vector<SPickHit> &out)
 {
     out.clear();
-    glFeedbackBuffer(kFeedbackSize, GL_3D, gFeedbackBuffer);
-    mRenderMode = GL_FEEDBACK;
-    glRenderMode(GL_FEEDBACK);
-    PreparePickPass();
-    mRenderMode = GL_RENDER;
-    const int n = glRenderMode(GL_RENDER);
-    if (n < 1)
-        return;
-
     std::vector<SPickHit> hits;
     int current = 0;
     bool seen = false;
     long i = 0;
     // Every read stays below n, so a record cut off at the end is not read past the data.
     while (i < n && i < kFeedbackSize) {
-        const int token = int(gFeedbackBuffer[i]);
+        const int token = int(buffer[i]);
         if (token == GL_PASS_THROUGH_TOKEN) {
             if (i + 1 >= n)
                 break;
-            current = int(gFeedbackBuffer[i + 1]);
+            current = int(buffer[i + 1]);
             seen = true;
             i += 2;
         } else if (token == GL_POLYGON_TOKEN) {
             if (i + 1 >= n)
                 break;
-            const int k = int(gFeedbackBuffer[i + 1]);
+            const int k = int(buffer[i + 1]);
             if (k < 0 || i + 2 + 3L * k > n)
                 break;
             if (seen) {
                 float depth = 1000000;
                 for (int j = 0; j < k; ++j)
-                    depth = std::min(depth, gFeedbackBuffer[i + 2 + 3 * j + 2]);
+                    depth = std::min(depth, buffer[i + 2 + 3 * j + 2]);
                 hits.push_back({depth, current});
             }
             i += long(3 * k) + 2;
@@ -73,6 +64,20 @@ void CG3D_Engine::CheckFeedback(std::vector<SPickHit> &out)
     for (const SPickHit &h : hits)
         if (taken.insert(h.mPickNumber).second)
             out.push_back(h);
+}
+
+void CG3D_Engine::CheckFeedback(std::vector<SPickHit> &out)
+{
+    out.clear();
+    glFeedbackBuffer(kFeedbackSize, GL_3D, gFeedbackBuffer);
+    mRenderMode = GL_FEEDBACK;
+    glRenderMode(GL_FEEDBACK);
+    PreparePickPass();
+    mRenderMode = GL_RENDER;
+    const int n = glRenderMode(GL_RENDER);
+    if (n < 1)
+        return;
+    ReadFeedbackHits(gFeedbackBuffer, n, out);
 }
 
 void CG3D_Engine::PreparePickPass()

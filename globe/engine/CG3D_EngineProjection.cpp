@@ -108,8 +108,10 @@ bool GetDragAngle(int x0, int y0, int x1, int y1, float *angle)
     const double length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 10))
         return false;
+    // Straight up is the half turn: a 0 there would swing the rotate knob's globe half round
+    // whenever a drag crosses the vertical above its centre.
     if (dx == 0)
-        *angle = 0;
+        *angle = dy < 0 ? 180.0f : 0.0f;
     else
         *angle = float(90 - double(std::atan2(float(dy), float(dx))) * kDegreesPerRadian);
     return true;

@@ -199,6 +199,9 @@ CG3D_Town *CG3D_TownEngine::FindTownAt(int x, int y) const
         return nullptr;
     const float fx = float(x), fy = float(y);
     for (const STownLabel &l : *mLabels) {
+        // A town behind the relief is not drawn, so it is not under the mouse either.
+        if (mOcclusionValid && !l.mTown->mOcclusionVisible)
+            continue;
         if (!l.mHidden && fx >= l.mX0 && fx <= l.mX1 && fy >= l.mY0 && fy <= l.mY1)
             return l.mTown;
     }

@@ -41,7 +41,8 @@ bool CFilePackage::Init(const char *indexPath, bool reset)
         LogValue("File:", fields[0], kTracePackage);
         LogValue("Offs:", range.mOffset, kTracePackage);
         LogValue("Size:", range.mSize, kTracePackage);
-        mEntries.emplace(fields[0], range);
+        // The last line of a name wins, as the last Add did.
+        mEntries[fields[0]] = range;
     }
     index.CloseFile();
     LogOk("CFilePackage::Init OK", kTracePackage);
@@ -98,7 +99,9 @@ int CFilePackage::Add(const char *name, const void *data, int length)
         RestoreFile(dataMark);
         return -1;
     }
-    mEntries.emplace(name, SRange {uint32_t(offset), uint32_t(length)});
+    // A name added again is a segment asked for again because its copy here could not be
+    // read: the new copy is the one to read from now on.
+    mEntries[name] = SRange {uint32_t(offset), uint32_t(length)};
     LogOk("CFilePackage::Add OK", kTracePackage);
     return int(offset);
 }

@@ -24,8 +24,8 @@ public:
     bool Get(SFilePackageEntry *entry) const;
     // Appends the data and its index line and returns the offset of the data in the data
     // file. -1, and nothing stored, when the name cannot stand in the index (empty, TAB, CR,
-    // LF), the data file would pass 2 GiB, or a write fails. A name stored twice keeps its
-    // first entry.
+    // LF), the data file would pass 2 GiB, or a write fails. A name stored twice is read from
+    // its last entry, here and after Init.
     int Add(const char *name, const void *data, int length);
 
     const std::string &GetIndexPath() const { return mIndexPath; }

@@ -46,7 +46,7 @@ Commands (JSON on standard output, JSON input from a file):
   cache-write INDEX SPEC.json       SPEC: [{"name", "file"}] appended in order
   cache-dump INDEX                  records in order
   package-write INDEX SPEC.json     SPEC: [{"name", "file"}] appended in order
-  package-dump INDEX                the entries in force (first line of a name wins)
+  package-dump INDEX                the entries in force (last line of a name wins)
   scont-write OUT SPEC.json         SPEC: {"bits", "type", "level", "xshift", "yshift",
                                     "segments": [{"xs", "ys", "file"}]}
   scont-dump FILE                   header and the non-empty entries
@@ -266,9 +266,9 @@ def package_dump(index):
         if len(fields) < 3:
             continue
         if fields[0] not in entries:
-            entries[fields[0]] = {"name": fields[0], "offset": int(fields[1]),
-                                  "size": int(fields[2])}
             order.append(fields[0])
+        entries[fields[0]] = {"name": fields[0], "offset": int(fields[1]),
+                              "size": int(fields[2])}
     return [entries[n] for n in order]
 
 

@@ -43,6 +43,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void zoomToBerlinAsksForEachTownSegmentOnce();
+    void languageSwitchAsksTownsOnTheirWayAgain();
     void parallelsLieLevelInANorthUpView_data();
     void parallelsLieLevelInANorthUpView();
     void townBehindTheGroundHidesOnlyInATiltedView();
@@ -198,6 +199,41 @@ void TestGlobeNames::parallelsLieLevelInANorthUpView()
 // A town under the ground (as behind a relief wall) keeps its label in a view from above; in
 // a tilted view the frame's occlusion boxes find it hidden, while its neighbours in the view
 // stay visible.
+// The language is switched while the towns of a few segments are still on their way in
+// German: those segments are asked for again in English, not left with the German answer.
+void TestGlobeNames::languageSwitchAsksTownsOnTheirWayAgain()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const auto back = qScopeGuard([this] { mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN); });
+    mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
+    engine->GotoView(13.4, 52.5, 800, 0, 0);
+    engine->mSettleCount = 1;
+    QVERIFY(globerun::waitForTownsSettled(mZedore));
+    // Two segments of the view, both loaded.
+    const std::vector<CSegment> &visible = engine->mTownEngine.mVisibleSegments;
+    QVERIFY(visible.size() >= 2);
+    std::vector<CSegment> onTheWay(visible.begin(), visible.begin() + 2);
+    for (CSegment &s : onTheWay)
+        s.type = 9; // as the town request loop asks
+    QVERIFY(mServer.Reset());
+    // Asked for in German; before any answer the user picks English.
+    engine->mTownEngine.ClearTowns();
+    for (const CSegment &s : onTheWay)
+        mZedore->NetworkOsm()->RequestTownSegment(s, ELANGUAGE_GERMAN);
+    mZedore->SlotChangeLanguage(ELANGUAGE_ENGLISH);
+    engine->mSettleCount = 1;
+    QVERIFY(globerun::waitForTownsSettled(mZedore));
+    const QStringList targets = globerun::requestTargets(mServer, "orte=1");
+    for (const CSegment &s : onTheWay) {
+        const QString english
+            = QString("level=%1&xs=%2&ys=%3&lang=1").arg(s.level).arg(s.xs).arg(s.ys);
+        bool asked = false;
+        for (const QString &t : targets)
+            asked = asked || t.contains(english);
+        QVERIFY2(asked, qPrintable(english + " not in " + targets.join(" ")));
+    }
+}
+
 void TestGlobeNames::townBehindTheGroundHidesOnlyInATiltedView()
 {
     CG3D_Engine *engine = mZedore->Engine();

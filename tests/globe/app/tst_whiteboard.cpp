@@ -135,6 +135,15 @@ void TestWhiteboard::rotateOffsets()
         QCOMPARE(ring.GetSmartRotateOffset(&offset, at(d).x(), at(d).y()), 0);
         QVERIFY2(std::fabs(offset + 10) < 1.5f, qPrintable(QString::number(offset)));
     }
+    // Across the top of the knob, straight above its centre included, the turn goes on
+    // evenly: the globe does not swing half round for a moment.
+    ring.SetMouseDown(at(160).x(), at(160).y());
+    ring.ActivateRotateKnot();
+    for (double d : {170.0, 180.0, 190.0}) {
+        float offset = 0;
+        ring.GetSmartRotateOffset(&offset, at(d).x(), at(d).y());
+        QVERIFY2(std::fabs(offset + 10) < 1.5f, qPrintable(QString("%1: %2").arg(d).arg(offset)));
+    }
     // Within 10 pixels of the centre: no offset, the angle stays.
     const float stored = ring.mSmartInitAngle;
     float offset = 0;

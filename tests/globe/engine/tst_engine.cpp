@@ -615,6 +615,7 @@ private slots:
         QTest::addColumn<float>("angle");
         QTest::newRow("exactly 10") << 10 << 0 << false << 123.0f;
         QTest::newRow("straight") << 0 << 11 << true << 0.0f;
+        QTest::newRow("straight the other way") << 0 << -11 << true << 180.0f;
         QTest::newRow("sideways") << 11 << 0 << true << 90.0f;
         QTest::newRow("other side") << -11 << 0 << true << -90.0f;
     }

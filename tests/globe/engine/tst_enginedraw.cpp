@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -266,6 +267,41 @@ private slots:
         QCOMPARE(redPixels(), 0);
         e.mShowCross = true;
         e.ClearEngineFlag(43);
+    }
+
+    void feedbackHits_data()
+    {
+        QTest::addColumn<QList<float>>("buffer");
+        QTest::addColumn<QList<float>>("depths");
+        QTest::addColumn<QList<int>>("picks");
+        const float pass = 0x0700, poly = 0x0703;
+        // Polygon: token, vertex count, then x, y, z per vertex.
+        QTest::newRow("polygon before the first pick number")
+            << QList<float> {poly, 1, 0, 0, 0.1f, pass, 4, poly, 1, 0, 0, 0.5f}
+            << QList<float> {0.5f} << QList<int> {4};
+        QTest::newRow("nearest vertex, nearest polygon, each pick once") << QList<float> {pass, 7,
+            poly, 1, 0, 0, 0.4f, poly, 3, 0, 0, 0.6f, 0, 0, 0.3f, 0, 0, 0.9f, pass, 2, poly, 1, 0,
+            0, 0.35f} << QList<float> {0.3f, 0.35f} << QList<int> {7, 2};
+        QTest::newRow("polygon without vertices")
+            << QList<float> {pass, 5, poly, 0} << QList<float> {1000000} << QList<int> {5};
+        QTest::newRow("cut off in a polygon")
+            << QList<float> {pass, 5, poly, 3, 0, 0} << QList<float> {} << QList<int> {};
+    }
+
+    void feedbackHits()
+    {
+        QFETCH(QList<float>, buffer);
+        QFETCH(QList<float>, depths);
+        QFETCH(QList<int>, picks);
+        std::vector<SPickHit> hits(1);
+        const std::vector<float> values(buffer.begin(), buffer.end());
+        ReadFeedbackHits(values.data(), long(values.size()), hits);
+        QCOMPARE(int(hits.size()), picks.size());
+        for (int i = 0; i < picks.size(); ++i) {
+            QCOMPARE(hits[size_t(i)].mPickNumber, picks[i]);
+            QCOMPARE(hits[size_t(i)].mDepth, depths[i]);
+        }
+        QCOMPARE(mCaught.mBoxes, 0);
     }
 
     void nearestPickIsTheCentrePatch()

@@ -80,6 +80,7 @@ void TestMapCodes::mapNames_data()
     QTest::addColumn<int>("letter");
     QTest::addColumn<QString>("name");
     QTest::newRow("short page") << 123456 << 5 << 1 << 0 << "123456_005_1";
+    QTest::newRow("two digits") << 123456 << 40 << 1 << 0 << "123456_040_1";
     QTest::newRow("three digits") << 123456 << 100 << 1 << 0 << "123456_100_1";
     QTest::newRow("four digits") << 123456 << 1234 << 1 << 0 << "123456_1234_1";
     QTest::newRow("letter b") << 123456 << 7 << 2 << 2 << "123456_007_2b";
@@ -177,6 +178,8 @@ void TestMapCodes::geoToGlobe_data()
     QTest::newRow("90 E") << 90.0 << 0.0 << 0.0 << 1.0f << 0.0 << 0.0 << 25.0;
     QTest::newRow("north pole") << 0.0 << 90.0 << 0.0 << 1.0f << 0.0 << 25.0 << 0.0;
     QTest::newRow("altitude scaled") << 180.0 << 0.0 << 2.0 << 0.5f << 26.0 << 0.0 << 0.0;
+    QTest::newRow("Berlin") << 13.4 << 52.5 << 0.0 << 1.0f << -14.8047108 << 19.8338335
+                            << 3.5269796;
     QTest::newRow("0 E") << 0.0 << 0.0 << 0.0 << 1.0f << -25.0 << 0.0 << 0.0;
 }
 
@@ -193,7 +196,7 @@ void TestMapCodes::geoToGlobe()
     double point[3] = {-1, -1, -1};
     GeoToGlobe(position, point, 25.0, scale);
     QVERIFY2(std::fabs(point[0] - x) < 1e-5, qPrintable(QString::number(point[0])));
-    QVERIFY2(std::fabs(point[1] - y) < 1e-12, qPrintable(QString::number(point[1])));
+    QVERIFY2(std::fabs(point[1] - y) < 1e-7, qPrintable(QString::number(point[1])));
     QVERIFY2(std::fabs(point[2] - z) < 1e-5, qPrintable(QString::number(point[2])));
     // x and z are stored at single precision, y at double precision.
     QCOMPARE(point[0], double(float(point[0])));

@@ -454,6 +454,23 @@ void TestOverlayMaps::foreignDataIsNoSegment()
     QVERIFY(mEngine->ParseMapSegment(broken.constData(), broken.size(), "broken.g3vizi"));
     QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 0);
     QVERIFY(!mEngine->TestMapSegment("broken.g3vizi"));
+    // Its good copy, received again, is the one that the package gives from then on: after
+    // the relief switch and in the next run the segment is draped, not asked for once more.
+    const QByteArray good = segment("broken", 10, -10, 100, 80, "#ff0000");
+    QVERIFY(mEngine->ParseMapSegment(good.constData(), good.size(), "broken.g3vizi"));
+    QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 1);
+    mEngine->mSegmentNames[0] = {"broken.g3vizi"};
+    mEngine->RebuildDocumentMaps();
+    QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 1);
+    view();
+    mEngine->DrawDocumentMaps();
+    QVERIFY(NearColour(mGl.GlobePixel(90, 0), 255, 0, 0));
+    CFilePackage reopened;
+    QVERIFY(reopened.Init(mEngine->mMapPackage.GetIndexPath().c_str(), false));
+    SFilePackageEntry entry;
+    entry.mName = "broken.g3vizi";
+    QVERIFY(reopened.Get(&entry));
+    QCOMPARE(int(entry.mSize), good.size());
 }
 
 void TestOverlayMaps::rebuildKeepsSlotsAndCurrentSlot()
@@ -473,6 +490,7 @@ void TestOverlayMaps::rebuildKeepsSlotsAndCurrentSlot()
     mEngine->ResetDocumentMap(1); // the current slot, emptied
     mEngine->mSegmentNames[1].push_back(c("s0.g3vizi"));
     mEngine->SetEngineFlag(EG3D_FLAG_PROFILESHOW, true);
+    mEngine->mProfileScale = 3.0f;
     QCOMPARE(mEngine->RebuildDocumentMaps(), 1);
     QCOMPARE(mEngine->mDocumentSlot, 1);
     QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 1);
@@ -485,6 +503,11 @@ void TestOverlayMaps::rebuildKeepsSlotsAndCurrentSlot()
             < 1e-12);
     QVERIFY(std::fabs(mEngine->mDocumentMaps[1].GetPatch(1)->GetGeoReference().mNorth - 10 * kDeg)
         < 1e-12);
+    // The relief factor follows the relief switch: exaggerated when on, flat when off.
+    QCOMPARE(mEngine->mDocumentMaps[2].GetPatch(0)->GetProfileScale(), mEngine->mProfileScale);
+    mEngine->ClearEngineFlag(EG3D_FLAG_PROFILESHOW);
+    mEngine->RebuildDocumentMaps();
+    QCOMPARE(mEngine->mDocumentMaps[2].GetPatch(0)->GetProfileScale(), 0.0f);
     mEngine->ClearSegmentNames();
     for (const auto &slot : mEngine->mSegmentNames)
         QVERIFY(slot.empty());

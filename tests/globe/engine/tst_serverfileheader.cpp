@@ -48,6 +48,12 @@ void TestServerFileHeader::freshHeader()
     QCOMPARE(bytes(h), expected);
     QCOMPARE(h.mChecksum, 0);
     QCOMPARE(h.mCommand, 0);
+    // The sum runs over the names and the reserved tail, not over the command word.
+    h.mCommand = 3;
+    h.mReserved2[15] = 7;
+    h.mUser[0] = 'a';
+    h.CalcChecksum();
+    QCOMPARE(h.mChecksum, 7 + 'a');
 }
 
 void TestServerFileHeader::commandDoesNotChangeChecksum()

@@ -83,6 +83,7 @@ private slots:
     void heightSetsRadius();
     void drawsAndHits2D();
     void equalDepthDrawnOnceHitBoth();
+    void fartherSymbolDrawnFirst();
     void farSymbolNeitherDrawnNorHit();
     void hits3D();
 
@@ -354,6 +355,31 @@ void TestSymbolEntries::equalDepthDrawnOnceHitBoth()
     QCOMPARE(table.mClickedSymbol, &table.mSymbolList.back());
 }
 
+void TestSymbolEntries::fartherSymbolDrawnFirst()
+{
+    CG3D_SymbolTable table;
+    addSheet(table);
+    CG3D_SymbolTexture &red = table.mTextures[2];
+    std::vector<unsigned char> pixels(32 * 32 * 3, 0);
+    for (size_t i = 0; i < pixels.size(); i += 3)
+        pixels[i] = 255;
+    red.LoadTextureRGB(pixels.data(), 32, 32, nullptr);
+    CG3D_Symbol s;
+    s.mId = 2002;
+    s.mTexture = &red;
+    s.SetTextureRect(0, 0, 32, 32);
+    table.mSymbols.emplace(2002u, s);
+    // The white one in front is added first, the red one sunk below it second.
+    const double front[3] = {90, 0, 25}, below[3] = {90, 0, 24};
+    QVERIFY(table.AddSymbolEntry(2001, 1, front, 1000.0, false));
+    QVERIFY(table.AddSymbolEntry(2002, 1, below, 1000.0, false));
+    const SViewState view = orthoView();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    table.DrawSymbols2D(view, nullptr, false);
+    // Drawn from the farthest: the front symbol covers the one behind.
+    QCOMPARE(mGl.Pixel(100, 110)[1], 255);
+}
+
 void TestSymbolEntries::farSymbolNeitherDrawnNorHit()
 {
     CG3D_SymbolTable table;
@@ -382,6 +408,7 @@ void TestSymbolEntries::hits3D()
     e.mScale = 20000; // about 54 x 52 pixels in this view
     // No corners before the first 3D pass: not hittable.
     QVERIFY(!table.SymbolClicked(view, 100, 102, true));
+    QVERIFY(!table.SymbolClicked(view, 100, 100, true)); // where the unset corners project
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(view.mProjection);

@@ -87,7 +87,7 @@ void TestSymbolTable::initTestCase()
         fields({"SYMBOLTYPE", "4"}),
         fields({"SYMBOL", "1", "7", "10,20,85,110", "Kirche", "church"}),
         fields({"SYMBOL", "1", "7", "10,20,85", "Kurz", "short"}),
-        fields({"SYMBOL", "2", "3", "1,2,3"}), // five fields: ignored, no id used
+        fields({"SYMBOL", "2", "3", "1,2,3", "Fuenf"}), // five fields: ignored, no id used
         fields({"SYMBOL", "2", "3", "0,0,20,10", "Burg", "castle", "extra"}),
         fields({"STARTID", "2500"}), fields({"symbol", "2", "3", "0,0,1,1", "lower", "case"}),
         fields({"SYMBOL", "9", "1", "0,0,5,5", "NoSheet", ""}),

@@ -369,6 +369,18 @@ void TestTownEngine::equalPopulationsHideTheEarlier()
     QVERIFY((*engine.mLabels)[0].mHidden);
     QVERIFY(!(*engine.mLabels)[1].mHidden);
     QCOMPARE((*engine.mLabels)[0].mX0, 10.0f);
+
+    // A town hidden by a larger one still hides a smaller third one that it overlaps.
+    std::unique_ptr<CG3D_Town> large(makeTown(&mFont, 3, "L", 9000)),
+        small(makeTown(&mFont, 4, "S", 100));
+    engine.mLabels.reset(new std::vector<STownLabel>(3));
+    (*engine.mLabels)[0] = STownLabel {a.get(), 10, 10, 60, 30, 0, false};
+    (*engine.mLabels)[1] = STownLabel {large.get(), 0, 0, 20, 20, 0, false};
+    (*engine.mLabels)[2] = STownLabel {small.get(), 50, 20, 70, 40, 0, false};
+    engine.DeclutterLabels();
+    QVERIFY((*engine.mLabels)[0].mHidden);
+    QVERIFY(!(*engine.mLabels)[1].mHidden);
+    QVERIFY((*engine.mLabels)[2].mHidden);
 }
 
 void TestTownEngine::offScreenLabelsNotCompared()
@@ -393,8 +405,15 @@ void TestTownEngine::drawsNamesOrSymbolsOnly()
     CG3D_Town *t = makeTown(&mFont, 1, "Hauptstadt", 4000000, 90, 0, CG3D_Town::CAPITAL1);
     engine.AddTown(t);
     engine.mVisibleSegments.push_back(seg);
+    // The same town filed under a second visible segment gets one label.
+    const CSegment other(1, 0, 0, 8);
+    engine.AddSegment(other);
+    std::unique_ptr<CG3D_Town> again(makeTown(&mFont, 1, "Hauptstadt", 4000000, 90, 0));
+    QVERIFY(!engine.AddTown(again.get()));
+    engine.mVisibleSegments.push_back(other);
     glClear(GL_COLOR_BUFFER_BIT);
     engine.DrawTowns(view);
+    QCOMPARE(int(engine.mLabels->size()), 1);
     const STownLabel &l = (*engine.mLabels)[0];
     const int withNames = mGl.CountLitPixels();
     QVERIFY(mGl.Pixel(int(l.mX0) + 60, int(l.mY0) + 8)[0] == 255);
@@ -482,6 +501,21 @@ void TestTownEngine::occlusionPassOnlyWhenTilted()
     QVERIFY(!t->mOcclusionVisible);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    // A town found behind the relief is not drawn; looked at from above it is again.
+    mGl.Ortho();
+    glClear(GL_COLOR_BUFFER_BIT);
+    engine.DrawTowns(view);
+    QCOMPARE(mGl.CountLitPixels(), 0);
+    // Nor is it under the mouse: a click there opens no page of a town nobody sees.
+    const STownLabel &l = (*engine.mLabels)[0];
+    const int mx = int(l.mX0) + 2, my = int(l.mY0) + 2;
+    QVERIFY(!engine.FindTownAt(mx, my));
+    QVERIFY(!engine.HoverAt(mx, my));
+    view.mTilt = 10;
+    engine.TestTownVisibility(view);
+    engine.DrawTowns(view);
+    QVERIFY(mGl.CountLitPixels() > 0);
+    QCOMPARE(engine.FindTownAt(mx, my), t);
 }
 
 void TestTownEngine::dumpTowns()

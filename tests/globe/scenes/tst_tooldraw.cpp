@@ -4,6 +4,7 @@
 #include "GlTestContext.h"
 
 #include "engine/CG3D_Engine.h"
+#include "engine/CG3D_SymbolTable.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CSpline.h"
 #include "scenes/OutlineCrossings.h"
@@ -102,6 +103,7 @@ private slots:
     void splineFollowsPoints();
     void flypathSplineWithHiddenLines();
     void facadeDelete();
+    void facadeDeletesSymbols();
     void insideSelectedRectUsesDrawingTool();
     void restoreToolModeOnce();
     void colourKeepsAlpha();
@@ -641,6 +643,30 @@ void TestToolDraw::facadeDelete()
     mEngine->AddToolPoint(1, 1, 1);
     QCOMPARE(mEngine->SelectToolLineAt(1, 1), 0);
     QVERIFY(!mEngine->ToolPolygonStarted());
+}
+
+void TestToolDraw::facadeDeletesSymbols()
+{
+    mEngine->mSymbolTableOwner = std::make_shared<CG3D_SymbolTable>();
+    mEngine->mSymbolTable = mEngine->mSymbolTableOwner.get();
+    CG3D_SymbolTable &table = *mEngine->mSymbolTable;
+    CG3D_Symbol sign;
+    sign.mId = 1000;
+    table.mSymbols.emplace(1000u, sign);
+    const double at[3] = {90, 0, 25};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(table.AddSymbolEntry(1000, 1, at, 500, false));
+    line({{89, 0}, {91, 0}});
+    // The selected symbol only; the line stays, the new last symbol is selected.
+    mEngine->ToolDelete(ETOOLDELETE_SELECTED, ECLICKOBJECT_SYMBOL);
+    QCOMPARE(int(table.mSymbolList.size()), 2);
+    QCOMPARE(table.mSelectedSymbol, &table.mSymbolList.back());
+    QCOMPARE(int(tool().mPolygonList.size()), 1);
+    // Every symbol, the line still left.
+    mEngine->ToolDelete(ETOOLDELETE_SYMBOLS, 0);
+    QVERIFY(table.mSymbolList.empty());
+    QVERIFY(!table.mSelectedSymbol);
+    QCOMPARE(int(tool().mPolygonList.size()), 1);
 }
 
 void TestToolDraw::insideSelectedRectUsesDrawingTool()

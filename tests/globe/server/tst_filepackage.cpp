@@ -23,7 +23,7 @@ class TestFilePackage : public QObject
 private slots:
     void init();
     void addWritesIndexLinesAndData();
-    void sameNameTwiceKeepsFirst();
+    void sameNameTwiceKeepsLast();
     void resetDeletesBothFiles();
     void missingIndexLeavesUsablePackage();
     void damagedIndexLines();
@@ -68,7 +68,7 @@ void TestFilePackage::addWritesIndexLinesAndData()
     QCOMPARE(e.mSize, 3u);
 }
 
-void TestFilePackage::sameNameTwiceKeepsFirst()
+void TestFilePackage::sameNameTwiceKeepsLast()
 {
     CFilePackage package;
     package.Init(c(path("p.idx")), false);
@@ -77,14 +77,17 @@ void TestFilePackage::sameNameTwiceKeepsFirst()
     QVERIFY(first != second);
     SFilePackageEntry e;
     e.mName = "s";
+    // A name is added again only when its stored copy could not be read: the new one counts.
     QVERIFY(package.Get(&e));
-    QCOMPARE(int(e.mOffset), first);
+    QCOMPARE(int(e.mOffset), second);
     CFilePackage again;
     QVERIFY(again.Init(c(path("p.idx")), false));
     QVERIFY(again.Get(&e));
-    QCOMPARE(int(e.mOffset), first);
-    QCOMPARE(e.mSize, 4u);
-    QCOMPARE(globefilesJson({"package-dump", path("p.idx")}).array().size(), 1);
+    QCOMPARE(int(e.mOffset), second);
+    QCOMPARE(e.mSize, 2u);
+    const QJsonArray dump = globefilesJson({"package-dump", path("p.idx")}).array();
+    QCOMPARE(dump.size(), 1);
+    QCOMPARE(dump[0].toObject()["offset"].toInt(), second);
 }
 
 void TestFilePackage::resetDeletesBothFiles()
