@@ -162,6 +162,9 @@ void CQGL_TPX_MapsXml::ClearSegmentQueue()
     mDocMapActive = 0;
     mMapSegDeque.clear();
     mMapName.clear();
+    // A list still on its way belongs to the overlay switched off: left pending, it would mark
+    // an overlay as shown on the bare globe when it came.
+    mIdSegList = nullptr;
     AbortSegment();
 }
 

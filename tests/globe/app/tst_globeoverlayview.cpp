@@ -19,9 +19,11 @@
 #include "scenes/CGL_DocumentPatch.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "server/CQGL_TPX_MapsXml.h"
+#include "util/TraceHooks.h"
 
 #include <QHeaderView>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -45,6 +47,7 @@ private slots:
     void mapOfTheListIsShownReliefAndNight();
     void mapNotStoredOnAFullDiskIsSaid();
     void handedOverMapOutlivesAnEarlierTableClick();
+    void mapSwitchedOffBeforeItsListCameStaysOff();
 
 private:
     QTemporaryDir mHome;
@@ -264,6 +267,40 @@ void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
         europeLists() > europeBefore && loaded() && engine->mDocumentMaps[0].GetCount() > 0, 30000);
     QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
     QCOMPARE(engine->mDocumentSlot, 0);
+}
+
+// Maps switched off while the segment list of a map was still on its way: the list that comes
+// afterwards belongs to no shown map. It used to mark an overlay as shown on the bare globe,
+// which hid the town names until the next map.
+void TestGlobeOverlayView::mapSwitchedOffBeforeItsListCameStaysOff()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    mZedore->SlotKartenAus();
+    QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+    LogDeleteFiles();
+    SetLogEnabledMask(0xFFFFFFFFu);
+    const auto restore = qScopeGuard([] { SetLogEnabledMask(0); });
+    const QString trace = QString::fromStdString(TraceFilePath());
+    auto listsAsked
+        = [&] { return globerun::requestTargets(mServer, "ImMapfiles?file=900100_020_1").size(); };
+    const int listsBefore = listsAsked();
+    mZedore->SlotGetSeglist("900100_020_1.kmz");
+    const QByteArray list = "0x" + QByteArray::number(quintptr(maps->mIdSegList), 16);
+    mZedore->SlotKartenAus();
+    // The list's reply has been handled once it is traced as unclaimed, or once it was taken.
+    auto listHandled = [&] {
+        QFile file(trace);
+        return engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) || maps->mDocMapActive
+            || (file.open(QIODevice::ReadOnly)
+                && file.readAll().contains(
+                    "***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:" + list));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listHandled(), 30000);
+    QCOMPARE(listsAsked(), listsBefore + 1);
+    QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+    QCOMPARE(maps->mDocMapActive, 0);
+    QVERIFY(maps->mMapSegDeque.empty() && !maps->IsSegmentLoading());
 }
 
 QTEST_MAIN(TestGlobeOverlayView)
