@@ -360,8 +360,8 @@ private slots:
         SAtlasInfo atlas;
         atlas.mArticle = "978-3-00-900100-6";
         mClient->GetMaplistXml(atlas);
-        mClient->GetSeglistInfo("karten.sphaerix.invalid", {"Zeitzonen", "Zeitzonen der Erde",
-                                                               "623501_030_1.kmz"});
+        mClient->GetSeglistInfo(
+            "karten.sphaerix.invalid", {"Zeitzonen", "Zeitzonen der Erde", "623501_030_1.kmz"});
         QVERIFY(waitFor(
             [&] { return mReceiver->count("maplist") == 1 && mReceiver->count("seginfo") == 1; }));
         for (const auto &d : mReceiver->mDeliveries)
