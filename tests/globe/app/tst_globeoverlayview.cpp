@@ -48,6 +48,7 @@ private slots:
     void mapNotStoredOnAFullDiskIsSaid();
     void handedOverMapOutlivesAnEarlierTableClick();
     void mapSwitchedOffBeforeItsListCameStaysOff();
+    void handedOverMapSwitchedOffBeforeItsEntryCameStaysOff();
 
 private:
     QTemporaryDir mHome;
@@ -301,6 +302,42 @@ void TestGlobeOverlayView::mapSwitchedOffBeforeItsListCameStaysOff()
     QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
     QCOMPARE(maps->mDocMapActive, 0);
     QVERIFY(maps->mMapSegDeque.empty() && !maps->IsSegmentLoading());
+}
+
+// A map handed over and at once maps switched off, before the catalogue entry of the map came:
+// the entry used to load the map all the same.
+void TestGlobeOverlayView::handedOverMapSwitchedOffBeforeItsEntryCameStaysOff()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    mZedore->SlotKartenAus();
+    const QString path = mFiles.path() + "/europa3.tpxfile";
+    QCOMPARE(QProcess::execute(testtools::python(),
+                 {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path, "900100", "1",
+                     "10", "1", "0"}),
+        0);
+    LogDeleteFiles();
+    SetLogEnabledMask(0xFFFFFFFFu);
+    const auto restore = qScopeGuard([] { SetLogEnabledMask(0); });
+    const QString trace = QString::fromStdString(TraceFilePath());
+    auto listsAsked
+        = [&] { return globerun::requestTargets(mServer, "ImMapfiles?file=900100_010_1").size(); };
+    const int listsBefore = listsAsked();
+    mZedore->HandOver(path.toLocal8Bit());
+    QVERIFY(maps->mIdSingleMapXml);
+    const QByteArray entry = "0x" + QByteArray::number(quintptr(maps->mIdSingleMapXml), 16);
+    mZedore->SlotKartenAus();
+    auto entryHandled = [&] {
+        QFile file(trace);
+        return listsAsked() > listsBefore
+            || (file.open(QIODevice::ReadOnly)
+                && file.readAll().contains(
+                    "***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:" + entry));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(entryHandled(), 30000);
+    QCOMPARE(listsAsked(), listsBefore);
+    QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+    QCOMPARE(maps->mDocMapActive, 0);
 }
 
 QTEST_MAIN(TestGlobeOverlayView)
