@@ -162,6 +162,10 @@ void CQGL_TPX_MapsXml::ClearSegmentQueue()
     mDocMapActive = 0;
     mMapSegDeque.clear();
     mMapName.clear();
+    // A list or a map entry still on its way belongs to the overlay switched off: left pending,
+    // the list would mark an overlay as shown on the bare globe, the entry load its map again.
+    mIdSegList = nullptr;
+    mIdSingleMapXml = nullptr;
     AbortSegment();
 }
 

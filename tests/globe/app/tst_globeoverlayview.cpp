@@ -19,9 +19,11 @@
 #include "scenes/CGL_DocumentPatch.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "server/CQGL_TPX_MapsXml.h"
+#include "util/TraceHooks.h"
 
 #include <QHeaderView>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -45,6 +47,8 @@ private slots:
     void mapOfTheListIsShownReliefAndNight();
     void mapNotStoredOnAFullDiskIsSaid();
     void handedOverMapOutlivesAnEarlierTableClick();
+    void mapSwitchedOffBeforeItsListCameStaysOff();
+    void handedOverMapSwitchedOffBeforeItsEntryCameStaysOff();
 
 private:
     QTemporaryDir mHome;
@@ -264,6 +268,76 @@ void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
         europeLists() > europeBefore && loaded() && engine->mDocumentMaps[0].GetCount() > 0, 30000);
     QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
     QCOMPARE(engine->mDocumentSlot, 0);
+}
+
+// Maps switched off while the segment list of a map was still on its way: the list that comes
+// afterwards belongs to no shown map. It used to mark an overlay as shown on the bare globe,
+// which hid the town names until the next map.
+void TestGlobeOverlayView::mapSwitchedOffBeforeItsListCameStaysOff()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    mZedore->SlotKartenAus();
+    QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+    LogDeleteFiles();
+    SetLogEnabledMask(0xFFFFFFFFu);
+    const auto restore = qScopeGuard([] { SetLogEnabledMask(0); });
+    const QString trace = QString::fromStdString(TraceFilePath());
+    auto listsAsked
+        = [&] { return globerun::requestTargets(mServer, "ImMapfiles?file=900100_020_1").size(); };
+    const int listsBefore = listsAsked();
+    mZedore->SlotGetSeglist("900100_020_1.kmz");
+    const QByteArray list = "0x" + QByteArray::number(quintptr(maps->mIdSegList), 16);
+    mZedore->SlotKartenAus();
+    // The list's reply has been handled once it is traced as unclaimed, or once it was taken.
+    auto listHandled = [&] {
+        QFile file(trace);
+        return engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) || maps->mDocMapActive
+            || (file.open(QIODevice::ReadOnly)
+                && file.readAll().contains(
+                    "***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:" + list));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listHandled(), 30000);
+    QCOMPARE(listsAsked(), listsBefore + 1);
+    QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+    QCOMPARE(maps->mDocMapActive, 0);
+    QVERIFY(maps->mMapSegDeque.empty() && !maps->IsSegmentLoading());
+}
+
+// A map handed over and at once maps switched off, before the catalogue entry of the map came:
+// the entry used to load the map all the same.
+void TestGlobeOverlayView::handedOverMapSwitchedOffBeforeItsEntryCameStaysOff()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    mZedore->SlotKartenAus();
+    const QString path = mFiles.path() + "/europa3.tpxfile";
+    QCOMPARE(QProcess::execute(testtools::python(),
+                 {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path, "900100", "1",
+                     "10", "1", "0"}),
+        0);
+    LogDeleteFiles();
+    SetLogEnabledMask(0xFFFFFFFFu);
+    const auto restore = qScopeGuard([] { SetLogEnabledMask(0); });
+    const QString trace = QString::fromStdString(TraceFilePath());
+    auto listsAsked
+        = [&] { return globerun::requestTargets(mServer, "ImMapfiles?file=900100_010_1").size(); };
+    const int listsBefore = listsAsked();
+    mZedore->HandOver(path.toLocal8Bit());
+    QVERIFY(maps->mIdSingleMapXml);
+    const QByteArray entry = "0x" + QByteArray::number(quintptr(maps->mIdSingleMapXml), 16);
+    mZedore->SlotKartenAus();
+    auto entryHandled = [&] {
+        QFile file(trace);
+        return listsAsked() > listsBefore
+            || (file.open(QIODevice::ReadOnly)
+                && file.readAll().contains(
+                    "***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:" + entry));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(entryHandled(), 30000);
+    QCOMPARE(listsAsked(), listsBefore);
+    QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+    QCOMPARE(maps->mDocMapActive, 0);
 }
 
 QTEST_MAIN(TestGlobeOverlayView)

@@ -159,6 +159,9 @@ void TestEngineMessages::dispatchByType()
     QVERIFY(!bytes.isEmpty());
     const CSegment segment(3, 2, 1, 9);
     QCOMPARE(mEngine->ProcessCacheData(bytes.constData(), bytes.size(), &segment), result);
+    // Only a town message of a segment files towns, under the request's segment.
+    QCOMPARE(mEngine->mTownEngine.IsSegmentLoaded(segment), result == 8);
+    QCOMPARE(int(mEngine->mTownEngine.mTowns.size()), result == 8 ? 1 : 0);
     QCOMPARE(mBoxes, box.isEmpty() ? QStringList() : QStringList {box});
     // Only the unexpected message is kept, whole, in the user temp folder.
     QCOMPARE(QFile::exists(tempFile("malmsg.txt")), !box.isEmpty());
@@ -231,6 +234,9 @@ void TestEngineMessages::fileLists()
     QCOMPARE(mBoxes, box.isEmpty() ? QStringList() : QStringList {box});
     QCOMPARE(QFile::exists(mapsFile("kmz-5.txt")), stored);
     QVERIFY(!QFile::exists(mBase + "/kmz-5.txt"));
+    // Only an unexpected message is kept for a look at it.
+    QCOMPARE(testtools::readFile(tempFile("malmsg.txt")),
+        box.startsWith("Unerwartete") ? bytes : QByteArray());
     QCOMPARE(int(mEngine->GetVeltmarMaps().mMaps.size()), stored ? 2 : 0);
     if (stored) {
         QCOMPARE(testtools::readFile(mapsFile("kmz-5.txt")), bytes.mid(8));

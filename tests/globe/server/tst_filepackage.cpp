@@ -106,7 +106,10 @@ void TestFilePackage::resetDeletesBothFiles()
 
 void TestFilePackage::missingIndexLeavesUsablePackage()
 {
+    // The one package object goes from overlay to overlay: nothing of the one before stays.
     CFilePackage package;
+    package.Init(c(path("before.idx")), true);
+    package.Add("a", "0", 1);
     QVERIFY(!package.Init(c(path("none.idx")), false));
     QCOMPARE(package.GetCount(), 0);
     QCOMPARE(package.Add("a", "1", 1), 0);

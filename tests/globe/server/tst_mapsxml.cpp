@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -197,13 +198,18 @@ private slots:
         QCOMPARE(QString::fromStdString(mClient->mLegName), mapName);
         QVERIFY(waitFor([&] { return mServer.Requests().size() == 1; }));
         QCOMPARE(mServer.Targets().value(0), "/cgi-bin/ImMapfiles?file=" + mapName);
+        // A variant's list keeps the legend of the map it belongs to.
+        mClient->GetSeglist(host(), "623501_030_1b.kmz", false);
+        QCOMPARE(QString::fromStdString(mClient->mMapName), QString("623501_030_1b"));
+        QCOMPARE(QString::fromStdString(mClient->mLegName), mapName);
     }
 
     void packedOverlayNames_data()
     {
         QTest::addColumn<int>("packed");
         QTest::addColumn<QString>("mapName");
-        QTest::newRow("page below 100") << ((5 << 16) | (2 << 8)) << "623501_05_2";
+        QTest::newRow("page below 10") << ((5 << 16) | (2 << 8)) << "623501_05_2";
+        QTest::newRow("page below 100") << ((57 << 16) | (3 << 8)) << "623501_057_3";
         QTest::newRow("sub-map 2") << ((123 << 16) | (4 << 8) | 2) << "623501_123_4b";
     }
 
@@ -241,6 +247,7 @@ private slots:
         mClient->mOverlayRequester->mHost = mServer.Host();
         mClient->mMapName = "623501_030_1";
         mClient->GetSegment("S2.g3vizi");
+        QCOMPARE(mClient->mDocMapActive, 1);
         // A new list was read meanwhile.
         mClient->ForgetSegmentReplies();
         QVERIFY(waitFor([&] { return !mClient->mIdSegment; }));
@@ -331,6 +338,35 @@ private slots:
             if (d.first == "legend")
                 QCOMPARE(d.second, QByteArray("\xff\xd8legend"));
         }
+    }
+
+    // Both servers behind a proxy that wants a login: the program's proxy values answer it for
+    // the catalogue and for the overlays alike.
+    void proxyLoginForBothServers()
+    {
+        GlobeServerProcess proxy;
+        QVERIFY2(proxy.Start({"--proxy-auth", "lehrer:kreide", "--root", mRoot.path()}),
+            qPrintable(proxy.Error()));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(proxy.Port())));
+        gProxyUser = "lehrer";
+        gProxyPassword = "kreide";
+        const auto restore = qScopeGuard([] {
+            QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+            gProxyUser.clear();
+            gProxyPassword.clear();
+        });
+        ServerSettings().mCatalogueHost = "katalog.sphaerix.invalid";
+        SAtlasInfo atlas;
+        atlas.mArticle = "978-3-00-900100-6";
+        mClient->GetMaplistXml(atlas);
+        mClient->GetSeglistInfo(
+            "karten.sphaerix.invalid", {"Zeitzonen", "Zeitzonen der Erde", "623501_030_1.kmz"});
+        QVERIFY(waitFor(
+            [&] { return mReceiver->count("maplist") == 1 && mReceiver->count("seginfo") == 1; }));
+        for (const auto &d : mReceiver->mDeliveries)
+            QVERIFY(d.second.contains("<tpx>") || d.second.startsWith("DATE\t"));
+        QVERIFY(proxy.State().value("proxy_challenges").toInt() >= 2);
     }
 };
 
