@@ -205,6 +205,9 @@ private slots:
         header.show();
         QVERIFY(QTest::qWaitForWindowExposed(&header));
         ClickLabel *fold = header.ui->lblMinimize;
+        const QPixmap close = IconStore::icon(QStringLiteral("close"));
+        QVERIFY(!close.isNull());
+        QVERIFY(header.ui->lblClose->width() > close.width());
         QCOMPARE(face(fold), faceOf(fold, IconStore::icon(QStringLiteral("klapppfeil_zu_klein"))));
         QCOMPARE(face(header.ui->lblClose),
             faceOf(header.ui->lblClose, IconStore::icon(QStringLiteral("close"))));
