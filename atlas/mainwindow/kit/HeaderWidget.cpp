@@ -3,6 +3,8 @@
 #include "mainwindow/skin/MyUI.h"
 #include "ui_HeaderWidget.h"
 
+#include <QEvent>
+
 HeaderWidget::HeaderWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::HeaderWidget)
@@ -30,6 +32,15 @@ void HeaderWidget::retranslate()
 {
     ui->lblMinimize->setToolTip(tr("Minimieren"));
     ui->lblClose->setToolTip(tr("Beenden"));
+}
+
+void HeaderWidget::changeEvent(QEvent *event)
+{
+    // Most owners never retranslate their header; the close label's tip depends on no state of
+    // theirs, so a language switch renews it here. The fold label's tip is the owner's.
+    if (event->type() == QEvent::LanguageChange)
+        ui->lblClose->setToolTip(tr("Beenden"));
+    QWidget::changeEvent(event);
 }
 
 void HeaderWidget::connectClicked(QObject *receiver)

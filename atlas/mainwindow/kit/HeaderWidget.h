@@ -23,4 +23,7 @@ public:
     void setMaximized(bool maximized);
 
     Ui::HeaderWidget *ui;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };

@@ -5,6 +5,7 @@
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/FlowLayout.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/Label.h"
 #include "mainwindow/kit/LineEdit.h"
 #include "mainwindow/kit/LocationDialog.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "ui_HeaderWidget.h"
+#include "ui_HeaderWidgetV.h"
 #include "ui_LocationDialog.h"
 #include "ui_WidgetSelection.h"
 
@@ -34,6 +36,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 // Receives header clicks the way panels do.
@@ -45,6 +48,33 @@ public:
 public slots:
     void slotClickedItem(int id) { ids << id; }
 };
+
+namespace {
+// What a label draws by itself, on a transparent ground.
+QImage face(QWidget *label)
+{
+    // A new pixmap resizes the label once its layout has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QImage img(label->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    label->render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
+// A clickable label of the same size showing only the pixmap.
+QImage faceOf(QWidget *label, const QPixmap &pixmap)
+{
+    ClickLabel reference;
+    reference.resize(label->size());
+    reference.setPixmap(pixmap);
+    return face(&reference);
+}
+
+QPoint offset(QWidget *w, QWidget *in)
+{
+    return w->mapTo(in, QPoint(0, 0));
+}
+} // namespace
 
 class TestWidgetKit : public QObject
 {
@@ -160,9 +190,105 @@ private slots:
         Receiver r;
         header.connectClicked(&r);
         header.ui->lblClose->show();
+
         QTest::mouseClick(header.ui->lblMinimize, Qt::LeftButton);
         QTest::mouseClick(header.ui->lblClose, Qt::LeftButton);
         QCOMPARE(r.ids, (QList<int> {4, 5}));
+    }
+
+    // The fold label's face follows the owner's state; a retranslation keeps it.
+    void headerFoldAndMaximiseFaces()
+    {
+        HeaderWidget header;
+        header.updateStyle();
+        header.ui->lblClose->show();
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        ClickLabel *fold = header.ui->lblMinimize;
+        const QPixmap close = IconStore::icon(QStringLiteral("close"));
+        QVERIFY(!close.isNull());
+        QVERIFY(header.ui->lblClose->width() > close.width());
+        QCOMPARE(face(fold), faceOf(fold, IconStore::icon(QStringLiteral("klapppfeil_zu_klein"))));
+        QCOMPARE(face(header.ui->lblClose),
+            faceOf(header.ui->lblClose, IconStore::icon(QStringLiteral("close"))));
+        header.setFolded(false);
+        const QImage unfolded = face(fold);
+        QCOMPARE(unfolded, faceOf(fold, MyUI::iconStore()->pixmap(5)));
+        header.setFolded(true);
+        QVERIFY(face(fold) != unfolded);
+        QCOMPARE(face(fold), faceOf(fold, MyUI::iconStore()->pixmap(7)));
+        header.retranslate();
+        QCOMPARE(face(fold), faceOf(fold, MyUI::iconStore()->pixmap(7)));
+        header.setMaximized(true);
+        const QImage maximised = face(fold);
+        QCOMPARE(maximised, faceOf(fold, MyUI::iconStore()->pixmap(6)));
+        QCOMPARE(fold->toolTip(), QStringLiteral("Verkleinern"));
+        header.setMaximized(false);
+        QVERIFY(face(fold) != maximised);
+        QCOMPARE(face(fold), faceOf(fold, MyUI::iconStore()->pixmap(8)));
+        QCOMPARE(fold->toolTip(), QStringLiteral("Vergrößern"));
+    }
+
+    void verticalHeaderFoldFace()
+    {
+        HeaderWidgetV bar;
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        ClickLabel *fold = bar.ui->lblMinimize;
+        bar.setFolded(true);
+        const QImage folded = face(fold);
+        QCOMPARE(folded, faceOf(fold, IconStore::icon(QStringLiteral("klapppfeil_zu_v_klein"))));
+        QCOMPARE(fold->toolTip(), QStringLiteral("Maximieren"));
+        bar.setFolded(false);
+        QVERIFY(face(fold) != folded);
+        QCOMPARE(
+            face(fold), faceOf(fold, IconStore::icon(QStringLiteral("klapppfeil_auf_v_klein"))));
+        QCOMPARE(fold->toolTip(), QStringLiteral("Minimieren"));
+    }
+
+    // Header margins, the vertical bar's width and the tool items grow with the display scale,
+    // each length truncated.
+    void kitPiecesFollowTheScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("five");
+        QTest::addColumn<int>("twelve");
+        QTest::addColumn<int>("barWidth");
+        QTest::addColumn<int>("item");
+        QTest::newRow("1") << 1.0 << 5 << 12 << 24 << 35;
+        QTest::newRow("1.25") << 1.25 << 6 << 15 << 30 << 43;
+        QTest::newRow("1.5") << 1.5 << 7 << 18 << 36 << 52;
+    }
+
+    void kitPiecesFollowTheScale()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, five);
+        QFETCH(int, twelve);
+        QFETCH(int, barWidth);
+        QFETCH(int, item);
+        MyUI::setScale(scale);
+        QWidget top;
+        auto *layout = new QHBoxLayout(&top);
+        auto *header = new HeaderWidget;
+        header->updateStyle();
+        auto *bar = new HeaderWidgetV;
+        bar->updateStyle();
+        auto *tool = new UtilsItem;
+        layout->addWidget(bar);
+        layout->addWidget(tool);
+        layout->addWidget(header);
+        top.resize(600, 200);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+
+        ClickLabel *fold = header->ui->lblMinimize;
+        const QPoint at = offset(fold, header);
+        QCOMPARE(header->width() - (at.x() + fold->width()), five);
+        QVERIFY(at.y() >= five);
+        QVERIFY(bar->width() <= barWidth);
+        QCOMPARE(offset(bar->ui->lblMinimize, bar), QPoint(twelve, five));
+        QCOMPARE(tool->button()->size(), QSize(item, item));
     }
 
     void clickLabelPushAndToggle()
@@ -219,6 +345,65 @@ private slots:
         QVERIFY(!chooser.isVisible());
         // The main window stores at shut-down the place of every panel that keeps one.
         QVERIFY(!chooser.storesGeometryFlag());
+    }
+
+    // The chooser's boxes stand in the order of the panels, 5 px apart under the label, and
+    // its two buttons 5 px apart and off both edges.
+    void panelChooserFormSpacing_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+    }
+
+    void panelChooserFormSpacing()
+    {
+        QFETCH(double, scale);
+        MyUI::setScale(scale);
+        auto px = [scale](int n) { return int(n * scale); };
+        WidgetSelection chooser;
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        Ui::WidgetSelection *ui = chooser.ui;
+        QWidget *box = ui->widget_4;
+        const QList<QCheckBox *> boxes
+            = {ui->cbtb, ui->cbutils, ui->cbzoom, ui->cbebenen, ui->cbnav};
+        const QStringList texts = {
+            "Zusatzfunktionen", "Kartenwerkzeuge", "Zoom", "Ebenen/Legende/Grafiken", "Navigator"};
+        const QRect label(offset(ui->label, box), ui->label->size());
+        QCOMPARE(offset(boxes.first(), box).y() - (label.bottom() + 1), px(10) + px(5));
+        for (int i = 0; i < boxes.size(); ++i) {
+            QCOMPARE(boxes.at(i)->text(), texts.at(i));
+            QCOMPARE(offset(boxes.at(i), box).x(), px(10));
+            if (i > 0) {
+                QCOMPARE(offset(boxes.at(i), box).y()
+                        - (offset(boxes.at(i - 1), box).y() + boxes.at(i - 1)->height()),
+                    px(5));
+            }
+        }
+        QWidget *buttons = ui->widget_5;
+        const QRect all(offset(ui->btnAll, buttons), ui->btnAll->size());
+        const QRect reset(offset(ui->btnReset, buttons), ui->btnReset->size());
+        QCOMPARE(reset.top() - (all.bottom() + 1), px(5));
+        QCOMPARE(all.left(), px(5));
+        QCOMPARE(buttons->width() - (all.right() + 1), px(5));
+        QCOMPARE(ui->label->text(), QStringLiteral("Palettenauswahl"));
+    }
+
+    // A language switch reaches the close label of a panel whose owner renews only its own texts.
+    void panelChooserCloseTipFollowsLanguage()
+    {
+        WidgetSelection chooser;
+        ClickLabel *close = chooser.ui->header->ui->lblClose;
+        QCOMPARE(close->toolTip(), QStringLiteral("Beenden"));
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/lang/zr_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        chooser.retranslate();
+        QTRY_COMPARE(close->toolTip(), QStringLiteral("Quit"));
+        QCOMPARE(chooser.ui->cbebenen->text(), QStringLiteral("Layers/legend/graphics"));
+        QCoreApplication::removeTranslator(&english);
+        QTRY_COMPARE(close->toolTip(), QStringLiteral("Beenden"));
     }
 
     // Numbers, not texts: order number 100 sorts after 99.
