@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sstream>
+
 #include <stdexcept>
 
 namespace {
@@ -124,6 +126,15 @@ void TestStringToolsFileIO::trimmingAndTruncation()
     QVERIFY(CompareTexts("ab", "a"));
     QVERIFY(!CompareTexts("a", "ab"));
     QVERIFY(CompareTexts("ab", "ab"));
+    // Bytes compare as signed values: an ANSI umlaut (0xE4) sorts before a plain letter.
+    QVERIFY(CompareTexts("\xe4", "a"));
+    QVERIFY(!CompareTexts("a", "\xe4"));
+    std::istringstream lines("ab\r\ncd\rx\n");
+    std::string line;
+    QVERIFY(GetLineNoCR(lines, line));
+    QCOMPARE(line, std::string("ab"));
+    QVERIFY(GetLineNoCR(lines, line));
+    QCOMPARE(line, std::string("cdx"));
     QVERIFY_EXCEPTION_THROWN(SubstrFrom("abc", 4), std::out_of_range);
     QVERIFY_EXCEPTION_THROWN(LastChars("abc", 4), std::out_of_range);
     QCOMPARE(TruncateChars("a\xc3\xa4"
