@@ -235,6 +235,20 @@ void TestStringToolsFileIO::lineReading()
     std::vector<std::string> pieces;
     QVERIFY(r3z.ReadStringVector(&pieces, ';'));
     QCOMPARE(q(pieces), (QStringList {"a", "b", "", "c"}));
+    // The plain character read answers the other way round: false at a line end, true at
+    // the end of the file.
+    MRB_CFileIO chars;
+    QVERIFY(chars.OpenFileRead(file.constData()));
+    std::vector<char> text;
+    QVERIFY(!chars.ReadLineChars(text));
+    QCOMPARE(std::string(text.begin(), text.end()), std::string("a;b;;c"));
+    text.clear();
+    QVERIFY(!chars.ReadLineChars(text));
+    QVERIFY(!chars.ReadLineChars(text));
+    text.clear();
+    QVERIFY(!chars.ReadLineChars(text));
+    QVERIFY(chars.ReadLineChars(text));
+    QCOMPARE(std::string(text.begin(), text.end()), std::string("last"));
 }
 
 void TestStringToolsFileIO::wildcards()
