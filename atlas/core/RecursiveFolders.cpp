@@ -11,6 +11,12 @@ bool copyRecursively(const QString &source, const QString &destination)
         return QFile::copy(source, destination);
 
     const QFileInfo target(destination);
+    // A destination inside the source would show up in its own listing and be copied into
+    // itself until the paths grow too long, leaving a deep half-copied tree behind.
+    const QString sourcePath = sourceInfo.canonicalFilePath();
+    const QString targetParent = QFileInfo(target.absolutePath()).canonicalFilePath();
+    if (targetParent == sourcePath || targetParent.startsWith(sourcePath + QLatin1Char('/')))
+        return false;
     if (!target.absoluteDir().mkdir(target.fileName()))
         return false;
 

@@ -133,10 +133,11 @@ void TestFloatRect::sizesAndCopies()
 
 void TestFloatRect::rotation()
 {
-    Vector2 v(1, 0);
+    // Both components non-zero, so each term of the turn shows: (3, 4) turns to (-4, 3).
+    Vector2 v(3, 4);
     v.rotate(float(M_PI / 2));
-    QVERIFY(std::fabs(v.x) < 1e-6f);
-    QVERIFY(std::fabs(v.y - 1.0f) < 1e-6f);
+    QVERIFY(std::fabs(v.x + 4.0f) < 1e-5f);
+    QVERIFY(std::fabs(v.y - 3.0f) < 1e-5f);
     QCOMPARE(Vector2::zero().x, 0.0f);
 }
 

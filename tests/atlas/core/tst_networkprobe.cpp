@@ -42,11 +42,11 @@ void TestNetworkProbe::decides_data()
     QTest::addColumn<bool>("connected");
     QTest::newRow("none") << QList<NetworkProbe::Interface>() << false;
     QTest::newRow("loopback only")
-        << QList<NetworkProbe::Interface>({make(true, true, {"127.0.0.1"})}) << false;
+        << QList<NetworkProbe::Interface>({make(true, true, {"127.0.0.1", "127.0.1.1"})}) << false;
     QTest::newRow("down") << QList<NetworkProbe::Interface>({make(false, false, {"192.168.1.5"})})
                           << false;
     QTest::newRow("ipv6 only") << QList<NetworkProbe::Interface>(
-        {make(true, false, {"fe80::1", "2001:db8::5"})})
+        {make(true, false, {"fe80::1", "2001:db8::5", "::ffff:192.168.1.7"})})
                                << false;
     QTest::newRow("zero and localhost")
         << QList<NetworkProbe::Interface>({make(true, false, {"0.0.0.0", "127.0.0.1"})}) << false;

@@ -59,6 +59,8 @@ void TestScrambler::decodesLowerCaseAndStrayCharacters()
     // Start byte 0 and key 'K' (0x4B): "zz" counts as 00, which XORs to 'K'.
     QCOMPARE(unscrambleText("00zz", key), QByteArray("K"));
     QCOMPARE(unscrambleText("0009", key), QByteArray("B"));
+    // "4B" unscrambles to a zero byte: the text ends there, the "09" behind it is not taken.
+    QCOMPARE(unscrambleText("000A4B09", key), QByteArray("A"));
 }
 
 void TestScrambler::oddLengthStopsAtTheEnd()

@@ -94,8 +94,10 @@ void TestTextUtils::matchCodeTableRefuses_data()
 void TestTextUtils::matchCodeTableRefuses()
 {
     QFETCH(QByteArray, text);
-    // A table without "q", so the last row finds no entry for a letter.
-    static const CodeTableEntry table[] = {{"a", 0}, {"b", 1}, {"", -1}, {"q", 9}};
+    // A table without "q", so the last row finds no entry for a letter; its digit, blank and
+    // umlaut entries must never match, since only letters are looked up.
+    static const CodeTableEntry table[]
+        = {{"1", 7}, {" ", 8}, {"\xe4", 9}, {"a", 0}, {"b", 1}, {"", -1}, {"q", 9}};
     const char *position = text.constData();
     int code = 42;
     QVERIFY(!matchCodeTable(table, &position, &code));
@@ -111,6 +113,7 @@ void TestTextUtils::wordWrapping_data()
     QTest::newRow("shorter stays untrimmed") << " abc " << 10 << " abc ";
     QTest::newRow("exact width is trimmed") << " abc " << 5 << "abc";
     QTest::newRow("two lines") << "aaa bbb ccc" << 8 << "aaa bbb \nccc";
+    QTest::newRow("word filling the room exactly") << "ab cd" << 5 << "ab cd";
     QTest::newRow("long word alone") << "a verylongword b" << 5 << "a \nverylongword \nb";
 }
 

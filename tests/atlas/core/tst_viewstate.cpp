@@ -21,6 +21,7 @@ private slots:
     void resetEmptiesTheRecord();
     void copiesTreeWithHiddenEntries();
     void copyRefusesExistingDestination();
+    void copyRefusesDestinationInsideSource();
     void removesTree();
     void removeKeepsLinkedFolder();
 };
@@ -70,6 +71,19 @@ void TestViewState::copyRefusesExistingDestination()
     writeFile(m_dir.filePath("file-target"), "old");
     QVERIFY(!copyRecursively(source + "/a.txt", m_dir.filePath("file-target")));
     QVERIFY(copyRecursively(source + "/a.txt", m_dir.filePath("file-new")));
+}
+
+void TestViewState::copyRefusesDestinationInsideSource()
+{
+    const QString source = m_dir.filePath(QString::fromUtf8("Łódź"));
+    writeFile(source + "/sub/a.txt", "a");
+    QVERIFY(!copyRecursively(source, source + "/inner"));
+    QVERIFY(!copyRecursively(source, source + "/sub/inner"));
+    QVERIFY(!QFileInfo::exists(source + "/inner"));
+    QVERIFY(!QFileInfo::exists(source + "/sub/inner"));
+    // A neighbour whose name only begins like the source is no part of it.
+    QVERIFY(copyRecursively(source, source + "-copy"));
+    QVERIFY(QFile::exists(source + "-copy/sub/a.txt"));
 }
 
 void TestViewState::removesTree()

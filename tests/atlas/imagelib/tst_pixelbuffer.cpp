@@ -64,6 +64,10 @@ void TestPixelBuffer::isUniform()
     QVERIFY(r.IsUniform());
     r.data[5] = 8;
     QVERIFY(!r.IsUniform());
+    // The last byte of the last row is looked at too.
+    r.data[5] = 7;
+    r.data[7] = 8;
+    QVERIFY(!r.IsUniform());
     delete[] r.data;
     RAro3Z::CDataRect s = makeRect<RAro3Z::CDataRect>(2, 1, 24, {1, 2, 3, 1, 2, 3});
     QVERIFY(s.IsSingleColour());
@@ -214,6 +218,15 @@ void TestPixelBuffer::scaleBoxFilter()
     QCOMPARE(image.width, 2);
     QCOMPARE(image.height, 2);
     QCOMPARE(int(block[0]), 100); // a flat image stays flat; the block holds 2 x 3 pixels
+    delete[] image.data;
+
+    // A gradient (60 per column, 10 per row): rows 1/3 apart in the source, rounded to nearest.
+    image.width = image.height = 4;
+    image.data = new unsigned char[16];
+    for (int i = 0; i < 16; ++i)
+        image.data[i] = (unsigned char)((i % 4) * 60 + (i / 4) * 10);
+    block = image.Scale(2, 2, false);
+    QCOMPARE(bytesOf(block, 6), QByteArray("\x20\x98\x2d\xa5\x39\xb1", 6)); // 32 152 45 165 57 177
     delete[] image.data;
     image.bits = 12;
     QVERIFY(!image.Scale(2, 2, false));

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sstream>
+
 #include <stdexcept>
 
 namespace {
@@ -124,6 +126,15 @@ void TestStringToolsFileIO::trimmingAndTruncation()
     QVERIFY(CompareTexts("ab", "a"));
     QVERIFY(!CompareTexts("a", "ab"));
     QVERIFY(CompareTexts("ab", "ab"));
+    // Bytes compare as signed values: an ANSI umlaut (0xE4) sorts before a plain letter.
+    QVERIFY(CompareTexts("\xe4", "a"));
+    QVERIFY(!CompareTexts("a", "\xe4"));
+    std::istringstream lines("ab\r\ncd\rx\n");
+    std::string line;
+    QVERIFY(GetLineNoCR(lines, line));
+    QCOMPARE(line, std::string("ab"));
+    QVERIFY(GetLineNoCR(lines, line));
+    QCOMPARE(line, std::string("cdx"));
     QVERIFY_EXCEPTION_THROWN(SubstrFrom("abc", 4), std::out_of_range);
     QVERIFY_EXCEPTION_THROWN(LastChars("abc", 4), std::out_of_range);
     QCOMPARE(TruncateChars("a\xc3\xa4"
@@ -224,6 +235,20 @@ void TestStringToolsFileIO::lineReading()
     std::vector<std::string> pieces;
     QVERIFY(r3z.ReadStringVector(&pieces, ';'));
     QCOMPARE(q(pieces), (QStringList {"a", "b", "", "c"}));
+    // The plain character read answers the other way round: false at a line end, true at
+    // the end of the file.
+    MRB_CFileIO chars;
+    QVERIFY(chars.OpenFileRead(file.constData()));
+    std::vector<char> text;
+    QVERIFY(!chars.ReadLineChars(text));
+    QCOMPARE(std::string(text.begin(), text.end()), std::string("a;b;;c"));
+    text.clear();
+    QVERIFY(!chars.ReadLineChars(text));
+    QVERIFY(!chars.ReadLineChars(text));
+    text.clear();
+    QVERIFY(!chars.ReadLineChars(text));
+    QVERIFY(chars.ReadLineChars(text));
+    QCOMPARE(std::string(text.begin(), text.end()), std::string("last"));
 }
 
 void TestStringToolsFileIO::wildcards()
