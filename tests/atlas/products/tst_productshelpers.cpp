@@ -200,6 +200,18 @@ private slots:
         QVERIFY(!read.hasRegister);
         QVERIFY(read.hasLessons); // not written, so read as present
         QCOMPARE(read.folder, entry.folder);
+
+        // A legend without a stored position writes none, and reads back without one.
+        entry.legendPositionSet = false;
+        QDomElement second = doc.createElement("scene");
+        entry.writeMapElement(second);
+        QVERIFY(!second.firstChildElement("map")
+                     .firstChildElement("flags")
+                     .firstChildElement("legende")
+                     .hasAttribute("x"));
+        QVERIFY(read.readMapElement(second));
+        QVERIFY(!read.legendPositionSet);
+        QVERIFY(read.hasLegend);
     }
 
     void errorMessages_data()
