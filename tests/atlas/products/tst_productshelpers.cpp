@@ -172,6 +172,13 @@ private slots:
         QCOMPARE(manager.mapTitleWithPage("unbekannt"), QString());
         QVERIFY(!manager.mapArchiveExists("default"));
         QVERIFY(!manager.isMapMissing(""));
+        // In a material folder that holds neither: only a real map key is missing.
+        QTemporaryDir material;
+        CatalogueContext context;
+        context.materialPath = material.path();
+        manager.setContext(context);
+        QVERIFY(!manager.isMapMissing("default"));
+        QVERIFY(manager.isMapMissing("123456_012_03_01"));
     }
 
     void mapElementRoundTrip()
