@@ -71,13 +71,23 @@ bool IMAGELIB_FILEIO::OpenFileChange(const char *path, int32_t position)
     return true;
 }
 
-void IMAGELIB_FILEIO::Close()
+bool IMAGELIB_FILEIO::Close()
 {
     if (!m_read && !m_write)
-        return;
+        return true;
+    bool ok = true;
+    if (m_write) {
+        // A failed write leaves badbit; the final flush fails the close. A read's end of file
+        // (failbit) says nothing about the writes.
+        ok = !m_stream->bad();
+        m_stream->clear();
+        m_stream->close();
+        ok = ok && !m_stream->fail();
+    }
     delete m_stream;
     m_stream = nullptr;
     m_read = m_write = false;
+    return ok;
 }
 
 bool IMAGELIB_FILEIO::Read(void *buffer, int32_t count)

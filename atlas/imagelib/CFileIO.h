@@ -59,7 +59,8 @@ public:
 #endif
     bool OpenFileAppend(const char *path, std::ios::openmode mode = std::ios::binary);
     bool OpenFileChange(const char *path, int32_t position);
-    void Close();
+    // False when bytes written through this object did not all reach the file (a full disk).
+    bool Close();
 
     bool Read(void *buffer, int32_t count);
     unsigned char *ReadNew(int32_t count);

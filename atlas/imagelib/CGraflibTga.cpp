@@ -293,8 +293,11 @@ int CGraflibTga::Write(const char *path, int, MRB_CFileIO *file)
     if (bits == 8 && palette)
         out->WriteBytes(palette, 768);
     out->WriteBytes(packets.data(), size);
-    if (out == &own)
-        own.Close();
+    // A full disk shows at the close: the caller must not take a cut file for a written one.
+    if (out == &own && !own.Close()) {
+        SetError(5, "Write", path);
+        return 0;
+    }
     return 18 + size;
 }
 
@@ -347,8 +350,8 @@ int CGraflibTga::Write(const char *path)
     if (bits == 8 && palette)
         out.WriteBytes(palette, 768);
     out.WriteBytes(packets.data(), size);
-    out.Close();
-    return 18 + size;
+    // A full disk shows at the close.
+    return out.Close() ? 18 + size : 0;
 }
 
 bool CGraflibTga::ReadFromMemory(const unsigned char *memory, size_t length)

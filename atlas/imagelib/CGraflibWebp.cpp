@@ -245,8 +245,10 @@ bool CGraflibWebp::TestDataEqual()
 
 void CGraflibWebp::CloseWriteLine()
 {
+    m_writeFailed = true;
     if (!m_image)
         return;
+    bool ok = true;
     unsigned char head[4] = {'W', 'P', 0, (unsigned char)bits};
     if (TestDataEqual()) {
         head[2] = 1;
@@ -275,6 +277,8 @@ void CGraflibWebp::CloseWriteLine()
         } else {
             SetError(3, "CloseWriteLine", nullptr);
         }
+        // An empty stream (another depth, or the encoder failed) is no picture.
+        ok = size > 0;
         unsigned char sizeBytes[4];
         qToLittleEndian<int32_t>(int32_t(size), sizeBytes);
         m_file.WriteBytes(head, 4);
@@ -284,7 +288,8 @@ void CGraflibWebp::CloseWriteLine()
     }
     delete[] m_image;
     m_image = m_cursor = nullptr;
-    m_file.Close();
+    // A full disk shows at the close.
+    m_writeFailed = !m_file.Close() || !ok;
 }
 
 int CGraflibWebp::Write(const char *path, int, MRB_CFileIO *)
@@ -295,5 +300,10 @@ int CGraflibWebp::Write(const char *path, int, MRB_CFileIO *)
     for (int y = 0; y < height; ++y)
         WriteLine(data + rowBytes * y);
     CloseWriteLine();
+    // A container the disk did not take, or none at all, is not reported as written.
+    if (m_writeFailed) {
+        SetError(5, "Write", path);
+        return 0;
+    }
     return 1;
 }

@@ -33,4 +33,5 @@ private:
     unsigned char *m_cursor = nullptr;
     int32_t m_offset = 0;
     int32_t m_length = 0; // bytes of the container when a range gave them, else 0
+    bool m_writeFailed = false; // the last CloseWriteLine stored no usable container
 };

@@ -51,6 +51,7 @@ private slots:
         // The map shipped packed has a version once it is unpacked.
         QCOMPARE(m_manager->mapVersions().size(), 5);
         QVERIFY(!m_manager->mapVersions().value(Germany).isEmpty());
+        QVERIFY(!m_manager->mapVersions().value(Germany).contains("VERSION"));
         QVERIFY(m_manager->mapTitle(Germany).startsWith("Deutschland"));
         QCOMPARE(m_manager->mapTitleWithPage(Germany),
             m_manager->mapTitle(Germany) + " (Seite 20, Karte 01)");

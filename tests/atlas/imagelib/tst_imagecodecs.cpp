@@ -46,6 +46,8 @@ private slots:
     void webpSingleColourRoundTrips_data();
     void webpSingleColourRoundTrips();
     void webpAtOffsetAndAppend();
+    void writesToAFullDiskFail_data();
+    void writesToAFullDiskFail();
     void damagedFilesFail_data();
     void damagedFilesFail();
     void picturesAtTheirDataFloorStillRead_data();
@@ -500,6 +502,36 @@ void TestImageCodecs::webpAtOffsetAndAppend()
     QCOMPARE(first.width, 64);
     QVERIFY(first.data[0] != 0x44 || first.data[3] != 0x44);
     delete[] first.data;
+}
+
+void TestImageCodecs::writesToAFullDiskFail_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("uniform");
+    QTest::newRow("tga") << "tga" << false;
+    QTest::newRow("webp-stream") << "webp" << false;
+    QTest::newRow("webp-one-colour") << "webp" << true;
+}
+
+void TestImageCodecs::writesToAFullDiskFail()
+{
+    // /dev/full takes the open and refuses every byte, as a full disk does.
+    QFETCH(QString, kind);
+    QFETCH(bool, uniform);
+    std::vector<unsigned char> pixels
+        = uniform ? std::vector<unsigned char>(32 * 32 * 4, 0x7f) : gradient(32, 32, 4);
+    std::unique_ptr<CGraflib> writer;
+    if (kind == "tga")
+        writer.reset(new CGraflibTga);
+    else
+        writer.reset(new CGraflibWebp);
+    writer->width = writer->height = 32;
+    writer->bits = 32;
+    writer->data = pixels.data();
+    QCOMPARE(writer->Write("/dev/full"), 0);
+    // The same object still writes where there is room.
+    QVERIFY(writer->Write(path("room." + kind).toLocal8Bit().constData()) > 0);
+    writer->data = nullptr;
 }
 
 namespace {

@@ -60,6 +60,9 @@ void TestLayerCompositor::blendLayer_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("add alpha 128") << int(LAYER_ADD) << 32 << px({10, 20, 30, 128})
                                    << px({200, 200, 200}) << 0 << px({104, 109, 114});
+    // Each part is rounded down on its own: 78 + 60, not 139.
+    QTest::newRow("add parts rounded apart") << int(LAYER_ADD) << 32 << px({200, 200, 200, 100})
+                                             << px({100, 100, 100}) << 0 << px({138, 138, 138});
     QTest::newRow("shade 128") << int(LAYER_ADD) << 8 << px({128}) << px({255, 100, 0}) << 0
                                << px({128, 50, 0});
     QTest::newRow("shade 0") << int(LAYER_MULT) << 8 << px({0}) << px({255, 100, 7}) << 0
@@ -150,18 +153,22 @@ void TestLayerCompositor::largeLayersBlendInParallel()
 
 void TestLayerCompositor::textOverSchummShading()
 {
-    // Two pixels: lettering on the first, none on the second. The shading spares the lettering,
-    // which then takes the layer's colour; the second pixel is only shaded (200 * 100 / 255).
-    auto *records = new CDataRect[3];
+    // Two pixels. The first carries lettering: the shading spares it and it takes the layer's
+    // colour. On the second the first lettering layer is half covered (alpha 128) and a later
+    // one fully: the first layer's 128 weakens the shading (s = 100 + 128 * 155 / 255 = 177,
+    // 200 * 177 / 255 = 138); the later layer adds no colour (green 255).
+    auto *records = new CDataRect[4];
     records[0] = rect(24, {200, 200, 200, 200, 200, 200}, 2, 1);
     records[1] = rect(8, {100, 100}, 2, 1);
-    records[2] = rect(32, {0, 0, 0, 255, 0, 0, 0, 0}, 2, 1);
-    LayerDefinition table[3];
+    records[2] = rect(32, {0, 0, 0, 255, 0, 0, 0, 128}, 2, 1);
+    records[3] = rect(32, {0, 0, 0, 0, 0, 255, 0, 255}, 2, 1);
+    LayerDefinition table[4];
     table[1].mode = LAYER_SCHUMM;
     table[2].mode = LAYER_TEXT;
     table[2].colour[0] = 255;
-    CDataRect *result = BlendLayers(records, table, 3);
-    QCOMPARE(bytes(*result), px({255, 0, 0, 78, 78, 78}));
+    table[3].mode = LAYER_TEXT;
+    CDataRect *result = BlendLayers(records, table, 4);
+    QCOMPARE(bytes(*result), px({255, 0, 0, 138, 138, 138}));
     delete[] result->data;
     delete result;
 }

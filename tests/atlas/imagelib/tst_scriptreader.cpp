@@ -115,7 +115,7 @@ void TestScriptReader::layerScript()
     write("label.png", "x");
     write("layers.txt",
         "ADD\tbase\tbase.png\nCOLOR\tred\t200\t0\t0\nCOLOR\tbig\t300\t1\t2\n"
-        "FOO\tbar\nTEXT\tlabel\tlabel.png\tred\n");
+        "FOO\tbar\nCOLOR\tred\t1\t2\t3\nTEXT\tlabel\tlabel.png\tred\n");
     LayerScriptReader reader;
     int count = -1;
     LayerDefinition *table = reader.ReadLayerScript("layers.txt", &count);
@@ -123,7 +123,7 @@ void TestScriptReader::layerScript()
     QCOMPARE(count, 2);
     QCOMPARE(QString(table[0].path), QString("base.png"));
     QCOMPARE(table[1].mode, int(LAYER_TEXT));
-    QCOMPARE(int(table[1].colour[0]), 200);
+    QCOMPARE(int(table[1].colour[0]), 200); // the later definition of red is ignored
     QCOMPARE(QString::fromStdString(table[1].colourName), QString("red"));
     QCOMPARE(int(reader.colours().at("big").r), 44); // 300 keeps its low 8 bits
     FreeLayerTable(table, count);
@@ -134,6 +134,7 @@ void TestScriptReader::layerScriptErrorsReturnNull_data()
     QTest::addColumn<QByteArray>("script");
     QTest::newRow("ADD with four tokens") << QByteArray("ADD\ta\tbase.png\tx\n");
     QTest::newRow("COLOR with four tokens") << QByteArray("COLOR\tred\t1\t2\n");
+    QTest::newRow("COLOR with six tokens") << QByteArray("COLOR\tred\t1\t2\t3\t4\n");
     QTest::newRow("missing layer file") << QByteArray("ADD\ta\tnot-there.png\n");
     QTest::newRow("malformed include") << QByteArray("$INCLUDE\n");
 }

@@ -172,6 +172,13 @@ private slots:
         QCOMPARE(manager.mapTitleWithPage("unbekannt"), QString());
         QVERIFY(!manager.mapArchiveExists("default"));
         QVERIFY(!manager.isMapMissing(""));
+        // In a material folder that holds neither: only a real map key is missing.
+        QTemporaryDir material;
+        CatalogueContext context;
+        context.materialPath = material.path();
+        manager.setContext(context);
+        QVERIFY(!manager.isMapMissing("default"));
+        QVERIFY(manager.isMapMissing("123456_012_03_01"));
     }
 
     void mapElementRoundTrip()
@@ -200,6 +207,18 @@ private slots:
         QVERIFY(!read.hasRegister);
         QVERIFY(read.hasLessons); // not written, so read as present
         QCOMPARE(read.folder, entry.folder);
+
+        // A legend without a stored position writes none, and reads back without one.
+        entry.legendPositionSet = false;
+        QDomElement second = doc.createElement("scene");
+        entry.writeMapElement(second);
+        QVERIFY(!second.firstChildElement("map")
+                     .firstChildElement("flags")
+                     .firstChildElement("legende")
+                     .hasAttribute("x"));
+        QVERIFY(read.readMapElement(second));
+        QVERIFY(!read.legendPositionSet);
+        QVERIFY(read.hasLegend);
     }
 
     void errorMessages_data()
