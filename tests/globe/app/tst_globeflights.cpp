@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -246,20 +247,31 @@ void TestGlobeFlights::flypathFromTheServer()
     QVERIFY2(orangePixels(flying, view) > 20, "no orange spline on the globe");
 
     // Pause: the view stands still (tiles may still arrive, so compared with the flight's own
-    // change over the same span); again: it moves on. The spans measure a rate, they do not
-    // wait for a state.
-    const int span = 800;
+    // change over the same span); again: it moves on. The span is the time the flight takes to
+    // change the view clearly, so a busy machine that draws few frames gets a longer one; it
+    // measures a rate, it does not wait for a state. A change far beyond that in one shot is a
+    // jump (a coast or a tile coming in), not the flight's pace: measured again from there.
     const QRect square(centre - QPoint(60, 60), QSize(121, 121));
-    QImage from = screen();
-    QTest::qWait(span);
-    const double moving = difference(from, screen(), centre, 60);
+    const double clear = 0.5;
+    double moving = 0;
+    int span = 0;
+    for (int attempt = 0; attempt < 5 && (attempt == 0 || moving > 4 * clear); ++attempt) {
+        const QImage from = screen();
+        QElapsedTimer flown;
+        flown.start();
+        moving = screentest::waitForAbove(
+            [&](const QImage &now) { return difference(from, now, centre, 60); }, clear, 60000);
+        span = int(std::max<qint64>(flown.elapsed(), 800));
+    }
+    QVERIFY2(moving > clear, qPrintable(QString("%1 after %2 ms").arg(moving).arg(span)));
     click(d.topLeft() + pauseAt);
     // Tiles that still arrive may keep the view from standing quite still; the comparison
     // below allows for them.
-    const QImage paused = waitForStill(square, 15000, span);
+    const QImage paused = waitForStill(square, std::max(15000, 3 * span), span);
     QTest::qWait(span);
     const double still = difference(paused, screen(), centre, 60);
-    QVERIFY2(still < moving / 3, qPrintable(QString("%1 %2").arg(still).arg(moving)));
+    QVERIFY2(still < moving / 3,
+        qPrintable(QString("%1 %2 over %3 ms").arg(still).arg(moving).arg(span)));
     click(d.topLeft() + pauseAt);
     // The resumed flight moves on: waited for, however slowly a busy machine draws it.
     const double enough = std::max(0.3, still * 3);

@@ -2000,6 +2000,8 @@ void TestGlobeFrame::missingOverlayShowsAMessage()
     CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
     QVERIFY(maps);
     mZedore->ShowTimedMessage("", 0);
+    // The message lasts 400 ticks: the tests after this one see the globe without it.
+    const auto cleared = qScopeGuard([this] { mZedore->ShowTimedMessage("", 0); });
     maps->GetSeglist(mServer.Host().toStdString(), "900100_999_9.kmz", true);
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->mMessageCount > 0, 20000);
     QVERIFY2(QString::fromStdString(mZedore->MessageText()).contains("900100_999_9"),
@@ -2319,8 +2321,10 @@ void TestGlobeFrame::nightViewEndsNorthUp()
     // A frame that keeps still proves nothing while tiles are still asked for: the stand-in
     // draws a missing tile for seconds on a busy machine, and the next level's tiles then
     // replace the lower ones after the north button instead of before it. Both frames are
-    // taken once no tile or town segment is queued, asked for or waiting to be placed, and
-    // the picture has kept still for a while after that.
+    // taken once no tile or town segment is queued, asked for or waiting to be placed, no
+    // timed message is up (such as the start's server line: it counts timer ticks, not drawn
+    // frames, so a picture can keep still for seconds before it goes), and the picture has
+    // kept still for a while after that.
     const COsmRequestQueue &queue = mZedore->OsmQueue();
     const auto steadyFrame = [this, engine, &queue] {
         QImage image;
@@ -2331,7 +2335,7 @@ void TestGlobeFrame::nightViewEndsNorthUp()
                 if (engine->mSettleCount != 0 || !queue.Requests().empty() || queue.Pending() != 0
                     || engine->OsmCacheDequeSize() != 0
                     || mZedore->NetworkOsm()->GetSegmentRequestCount() != 0
-                    || !engine->mTownEngine.mRequestQueue.empty())
+                    || !engine->mTownEngine.mRequestQueue.empty() || mZedore->mMessageCount != 0)
                     return ++loadingPolls; // a new value while loading: not yet steady
                 return image.isNull() ? 0u
                                       : qHashBits(image.constBits(), size_t(image.sizeInBytes()));
