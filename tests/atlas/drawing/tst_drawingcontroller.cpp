@@ -27,6 +27,14 @@ QList<GraphicsSimpleTextItem *> labelsOf(GraphicsPathItem *path)
     return list;
 }
 
+// Distance mode with one decimal where 100 scene units along x are 1 km.
+void measureInKilometres(DrawingScene &d)
+{
+    const QPointF a = d.scene->sceneToMap(QPointF(100, 300));
+    const QPointF b = d.scene->sceneToMap(QPointF(200, 300));
+    d.controller->setMeasureMode(float(1000.0 / (b.x() - a.x())), true);
+}
+
 } // namespace
 
 class TestDrawingController : public QObject
@@ -116,9 +124,7 @@ void TestDrawingController::distanceTotalAfterUndo()
 {
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
-    const QPointF a = d.scene->sceneToMap(QPointF(100, 300));
-    const QPointF b = d.scene->sceneToMap(QPointF(200, 300));
-    c->setMeasureMode(float(1000.0 / (b.x() - a.x())), true); // 100 scene units = 1 km
+    measureInKilometres(d);
     click(c, QPointF(100, 300));
     click(c, QPointF(200, 300));
     click(c, QPointF(400, 300));
@@ -152,9 +158,7 @@ void TestDrawingController::undoneDistanceLineLeavesNoTotalBehind()
 {
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
-    const QPointF a = d.scene->sceneToMap(QPointF(100, 300));
-    const QPointF b = d.scene->sceneToMap(QPointF(200, 300));
-    c->setMeasureMode(float(1000.0 / (b.x() - a.x())), true); // 100 scene units = 1 km
+    measureInKilometres(d);
     click(c, QPointF(100, 300));
     click(c, QPointF(300, 300));
     QCOMPARE(c->itemList().size(), 1);
