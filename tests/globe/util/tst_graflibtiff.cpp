@@ -6,6 +6,23 @@
 
 using namespace graflibtest;
 
+namespace {
+
+// Writes the pixels (kept by the caller) as a TIFF file of the given depth.
+bool writeTiff(const QString &file, int w, int h, int bits, QByteArray &pixels)
+{
+    CGraflibTiff out;
+    out.mWidth = w;
+    out.mHeight = h;
+    out.mBits = bits;
+    out.mData = reinterpret_cast<unsigned char *>(pixels.data());
+    const bool written = out.Write(file.toLocal8Bit().constData());
+    out.mData = nullptr;
+    return written;
+}
+
+} // namespace
+
 class TestGraflibTiff : public QObject
 {
     Q_OBJECT
@@ -35,14 +52,8 @@ void TestGraflibTiff::writtenFileShowsTagsInTiffinfo()
     GRAFLIB_REQUIRE_TOOL("convert");
     const int w = 9, h = 5;
     QByteArray rgb = patternRgb(w, h, 3);
-    CGraflibTiff out;
-    out.mWidth = w;
-    out.mHeight = h;
-    out.mBits = 24;
-    out.mData = reinterpret_cast<unsigned char *>(rgb.data());
     const QString file = mDir.filePath("out.tif");
-    QVERIFY(out.Write(file.toLocal8Bit().constData()));
-    out.mData = nullptr;
+    QVERIFY(writeTiff(file, w, h, 24, rgb));
 
     const SToolResult info = runTool("tiffinfo", {file});
     QCOMPARE(info.exitCode, 0);
@@ -63,14 +74,8 @@ void TestGraflibTiff::writtenFileShowsTagsInTiffinfo()
 
     // 32 bits: the fourth sample is declared as alpha, so peers read it without a warning.
     QByteArray rgba = patternRgb(w, h * 4, 5).left(w * h * 4);
-    CGraflibTiff alpha;
-    alpha.mWidth = w;
-    alpha.mHeight = h;
-    alpha.mBits = 32;
-    alpha.mData = reinterpret_cast<unsigned char *>(rgba.data());
     const QString file32 = mDir.filePath("out32.tif");
-    QVERIFY(alpha.Write(file32.toLocal8Bit().constData()));
-    alpha.mData = nullptr;
+    QVERIFY(writeTiff(file32, w, h, 32, rgba));
     const SToolResult info32 = runTool("tiffinfo", {file32});
     const QString text32 = QString::fromLatin1(info32.out + info32.err);
     QVERIFY2(text32.contains("Extra Samples: 1<unassoc-alpha>"), qPrintable(text32));
