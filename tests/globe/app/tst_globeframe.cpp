@@ -11,34 +11,17 @@
 
 #include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
-#include "dialogs/base/CQtAnmeldeDialogBase.h"
-#include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtNightControlDialog.h"
-#include "dialogs/base/CQtProxyDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
-#include "dialogs/base/CQtSuchergebnisDialog.h"
-#include "dialogs/base/CQtVeltmarMapsControl.h"
-#include "dialogs/base/QLineEditFocus.h"
-#include "dialogs/flypath/CQtFlypathDialog.h"
-#include "dialogs/mainmenu/CQtMaterialDialog.h"
-#include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
-#include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_SymbolTable.h"
-#include "engine/CG3D_TownEngine.h"
-#include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "glui/CG3DResource.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
-#include "glui/CG3DResourceString.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/EG3Dcom.h"
-#include "scenes/CGL_ToolDraw.h"
-#include "scenes/CMessKreisList.h"
-#include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/OsmTiles.h"
 #include "util/GlobalValues.h"
@@ -47,38 +30,21 @@
 #include "util/TextTable.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QImage>
-#include <QJsonObject>
-#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScreen>
-#include <QStackedWidget>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTextCodec>
-#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
-#include <map>
 #include <set>
 
 class TestGlobeFrame : public GlobeFrameFixture
