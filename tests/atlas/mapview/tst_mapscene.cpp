@@ -77,6 +77,7 @@ private slots:
     void pressWithoutMoveOnlyReportsActiveMap_data();
     void pressWithoutMoveOnlyReportsActiveMap();
     void dragPansAndReleaseKeepsMapInView();
+    void dragFollowsThePointer();
     void keepMapInView_data();
     void keepMapInView();
     void storedViewRoundTrip_data();
@@ -329,6 +330,31 @@ void TestMapScene::dragPansAndReleaseKeepsMapInView()
         qPrintable(QString::number(scene.imageRectInScene().right())));
     QCOMPARE(presses.last().at(0).toPointF(), QPointF(0, 0));
     QVERIFY(!scene.isPressedOnMap());
+}
+
+// Moves inside the drag tolerance pan nothing, but the map catches up once the drag goes on:
+// passing the press point again and again must not leave the map behind the pointer.
+void TestMapScene::dragFollowsThePointer()
+{
+    ViewScene2 scene;
+    fakeOpenImage(scene, 1000, 600, QSizeF(800, 600));
+    scene.MapViewManager::setZoom(0.5f);
+    QGraphicsView view(&scene);
+    view.setFixedSize(800, 600);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPointF start = scene.panOffset();
+    QTest::mousePress(view.viewport(), Qt::RightButton, {}, QPoint(400, 300));
+    for (int x : {402, 412, 402, 400, 402, 412, 413}) {
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(x, 301), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &move);
+    }
+    QCOMPARE(scene.panOffset() - start, QPointF(13, 1));
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, QPoint(413, 301));
 }
 
 void TestMapScene::keepMapInView_data()
