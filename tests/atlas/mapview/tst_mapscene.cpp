@@ -485,6 +485,11 @@ void TestMapScene::wheelStepsFinishTransformOnce()
             QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view.viewport(), &event);
     };
+    // An item glued to a map point off the pointer stays on that point through the steps.
+    auto *glued = new PlacedItem;
+    glued->setUseMapPosition(true);
+    glued->setMapPosition(QPointF(1200, 600));
+    scene.addItem(glued);
     QSignalSpy moved(&scene, &MoveZoomScene::signalSceneMoved);
     const float before = scene.zoomLevel();
     QElapsedTimer sinceStep;
@@ -497,6 +502,7 @@ void TestMapScene::wheelStepsFinishTransformOnce()
     }
     QVERIFY(scene.zoomLevel() > before);
     QCOMPARE(moved.size(), 3);
+    QVERIFY(QLineF(glued->pos(), scene.mapToScene(QPointF(1200, 600))).length() < 1e-6);
     // Each step starts the 700 ms interval again: the end comes one interval after the last
     // step (a coarse timer may fire 5 % early), not 700 ms after the first. A stalled machine
     // only makes it later.
