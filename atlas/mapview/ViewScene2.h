@@ -120,6 +120,7 @@ protected:
     bool layersDirty = false;
     bool reloadRequested = false;
     bool pinchPress = false; // the current press began during a pinch
+    QPointF dragAnchor; // where the map last followed the pointer in this drag
 
 private:
     // The view object hands this scene the files dropped on the graphics view showing it.

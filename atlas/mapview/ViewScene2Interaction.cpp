@@ -57,7 +57,10 @@ void ViewScene2::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (moved)
         emit signalMouseMove(event);
     if (isMoveDrag(event) && moved) {
-        panBy(event->scenePos() - event->lastScenePos());
+        // From where the map last followed, not from the last event: moves inside the drag
+        // tolerance would otherwise be lost and the map would fall behind the pointer.
+        panBy(event->scenePos() - dragAnchor);
+        dragAnchor = event->scenePos();
     } else if (isZoomDrag(event) && moved) {
         // Above the press point zooms in, below zooms out; one step per move.
         const double d
@@ -105,6 +108,7 @@ void ViewScene2::beginMove(const QPointF &scenePoint)
     if (pinchActive())
         pinchPress = true;
     pressedOnMap = true;
+    dragAnchor = scenePoint;
     stopSceneTimer(UpdateTimer);
     emit signalInternMousePress(scenePoint);
 }

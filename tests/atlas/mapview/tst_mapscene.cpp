@@ -77,6 +77,7 @@ private slots:
     void pressWithoutMoveOnlyReportsActiveMap_data();
     void pressWithoutMoveOnlyReportsActiveMap();
     void dragPansAndReleaseKeepsMapInView();
+    void dragFollowsThePointer();
     void keepMapInView_data();
     void keepMapInView();
     void storedViewRoundTrip_data();
@@ -331,6 +332,31 @@ void TestMapScene::dragPansAndReleaseKeepsMapInView()
     QVERIFY(!scene.isPressedOnMap());
 }
 
+// Moves inside the drag tolerance pan nothing, but the map catches up once the drag goes on:
+// passing the press point again and again must not leave the map behind the pointer.
+void TestMapScene::dragFollowsThePointer()
+{
+    ViewScene2 scene;
+    fakeOpenImage(scene, 1000, 600, QSizeF(800, 600));
+    scene.MapViewManager::setZoom(0.5f);
+    QGraphicsView view(&scene);
+    view.setFixedSize(800, 600);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPointF start = scene.panOffset();
+    QTest::mousePress(view.viewport(), Qt::RightButton, {}, QPoint(400, 300));
+    for (int x : {402, 412, 402, 400, 402, 412, 413}) {
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(x, 301), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &move);
+    }
+    QCOMPARE(scene.panOffset() - start, QPointF(13, 1));
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, QPoint(413, 301));
+}
+
 void TestMapScene::keepMapInView_data()
 {
     QTest::addColumn<QPointF>("pan");
@@ -459,6 +485,11 @@ void TestMapScene::wheelStepsFinishTransformOnce()
             QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view.viewport(), &event);
     };
+    // An item glued to a map point off the pointer stays on that point through the steps.
+    auto *glued = new PlacedItem;
+    glued->setUseMapPosition(true);
+    glued->setMapPosition(QPointF(1200, 600));
+    scene.addItem(glued);
     QSignalSpy moved(&scene, &MoveZoomScene::signalSceneMoved);
     const float before = scene.zoomLevel();
     QElapsedTimer sinceStep;
@@ -471,6 +502,7 @@ void TestMapScene::wheelStepsFinishTransformOnce()
     }
     QVERIFY(scene.zoomLevel() > before);
     QCOMPARE(moved.size(), 3);
+    QVERIFY(QLineF(glued->pos(), scene.mapToScene(QPointF(1200, 600))).length() < 1e-6);
     // Each step starts the 700 ms interval again: the end comes one interval after the last
     // step (a coarse timer may fire 5 % early), not 700 ms after the first. A stalled machine
     // only makes it later.
