@@ -295,7 +295,9 @@ QString Szene::existingSzenePath(const QString &name, bool &exists) const
 void Szene::saveSzene(const QString &name)
 {
     QString path;
-    if (name.contains(QLatin1String(".zr"))) {
+    // Only a full path is taken as it is: a typed "Ausflug.zr" still belongs in the scene
+    // folder, not in whatever folder the program was started from.
+    if (QDir::isAbsolutePath(name) && name.contains(QLatin1String(".zr"))) {
         path = name;
     } else if (QDir::isAbsolutePath(name)) {
         // A full path from the form's folder dialog that lacks ".zr" (typed as ".ZR" or with

@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -518,6 +519,31 @@ private slots:
         bool exists = true;
         QVERIFY(szene()->existingSzenePath(QStringLiteral("gibtsnicht"), exists).isEmpty());
         QVERIFY(!exists);
+    }
+
+    // A name typed with its extension into the form's name field is saved in the scene folder
+    // like any other name, and enters the scene list there.
+    void typedNameWithExtensionStaysInSceneFolder()
+    {
+        const QString typed = QStringLiteral("Ausflug Łódź.zr");
+        const QString path = szene()->szenePath(typed);
+        QCOMPARE(path, QDir::toNativeSeparators(folder() + QLatin1Char('/') + typed));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(QDir::current().absoluteFilePath(typed)));
+
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRSzeneInputWidget *form = window->szeneInputWidget();
+        window->slotToolbarClicked(Toolbar::SaveScene);
+        QTRY_VERIFY(form->isVisible());
+        // keyClicks knows no letters beyond ASCII; the name goes in as a paste would put it.
+        form->findChild<QLineEdit *>(QStringLiteral("lineFileNamen"))->insert(typed);
+        form->findChild<QCheckBox *>(QStringLiteral("chkPreview"))->setChecked(false);
+        QTest::mouseClick(form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneSpeichern")),
+            Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(QDir::current().absoluteFilePath(typed)));
+        QVERIFY(szene()->szeneList().contains(path));
     }
 
     // The second save under one name asks; "No" keeps the old file; "letzte Szene" never asks.
