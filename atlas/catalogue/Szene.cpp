@@ -308,7 +308,10 @@ void Szene::saveSzene(const QString &name)
     } else {
         path = szenePath(name);
     }
-    if (!path.contains(QLatin1String("letzte Szene")) && QFileInfo::exists(path)) {
+    // Only the program's own last scene is replaced unasked; a user's scene that merely has
+    // those words in its name is not.
+    const bool lastScene = path == szenePath(QStringLiteral("letzte Szene"));
+    if (!lastScene && QFileInfo::exists(path)) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         if (message(QMessageBox::Question, tr("Warnung"),
                 tr("Es existiert bereits eine Datei mit dem Namen \"%1\" im Verzeichnis \"%2\". "

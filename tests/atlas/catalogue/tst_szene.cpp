@@ -574,10 +574,26 @@ private slots:
         QCOMPARE(szene()->readSzeneInfo(path)->titel, QStringLiteral("zweite"));
         QCOMPARE(szene()->szeneList().count(path), 1);
 
-        drawingtest::BoxAnswer none(QMessageBox::No);
-        szene()->saveSzene(QStringLiteral("letzte Szene"));
-        szene()->saveSzene(QStringLiteral("letzte Szene"));
-        QCOMPARE(none.count, 0);
+        {
+            drawingtest::BoxAnswer none(QMessageBox::No);
+            szene()->saveSzene(QStringLiteral("letzte Szene"));
+            szene()->saveSzene(QStringLiteral("letzte Szene"));
+            QCOMPARE(none.count, 0);
+        }
+
+        // A scene of the user's own that only has the words in its name is asked about.
+        const QString own = szene()->szenePath(QStringLiteral("Meine letzte Szene"));
+        form->setTitle(QStringLiteral("eigene"));
+        szene()->saveSzene(QStringLiteral("Meine letzte Szene"));
+        QVERIFY(QFileInfo::exists(own));
+        const QByteArray kept = readAll(own);
+        form->setTitle(QStringLiteral("andere"));
+        {
+            drawingtest::BoxAnswer no(QMessageBox::No);
+            szene()->saveSzene(QStringLiteral("Meine letzte Szene"));
+            QCOMPARE(no.count, 1);
+        }
+        QCOMPARE(readAll(own), kept);
         form->setTitle(QString());
     }
 
