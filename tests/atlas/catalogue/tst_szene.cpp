@@ -709,6 +709,16 @@ private slots:
         QVERIFY(!szene()->selectSzene(goes, false));
         QCOMPARE(ok.count, 1);
         QVERIFY(!szene()->szeneList().contains(goes));
+
+        // Only the program's own last scene goes without a word; a user's scene named like it
+        // is reported as gone.
+        const QString last = szene()->szenePath(QStringLiteral("letzte Szene"));
+        QFile::remove(last);
+        QVERIFY(!szene()->selectSzene(last, false));
+        QCOMPARE(ok.count, 1);
+        QVERIFY(!szene()->selectSzene(
+            szene()->szenePath(QStringLiteral("Meine letzte Szene vom Montag")), false));
+        QCOMPARE(ok.count, 2);
     }
 
     void failedWriteKeepsOldFile()
