@@ -249,7 +249,7 @@ void Szene::reportTooLarge(const QString &path)
 {
     logIfTooLarge(path);
     // The last scene opens unasked at start-up; the log is enough there.
-    if (path.contains(QLatin1String("letzte Szene")))
+    if (isLastScene(path))
         return;
     message(QMessageBox::Critical, tr("Ladefehler"),
         tr("Die Szenendatei \"%1\" ist mit %2 MB zu groß; Szenen bis %3 MB werden geladen.")
@@ -284,6 +284,12 @@ QString Szene::szenePath(const QString &name) const
     return QDir::toNativeSeparators(path);
 }
 
+bool Szene::isLastScene(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath()
+        == QFileInfo(userSzeneFolder() + QStringLiteral("/letzte Szene.zr")).absoluteFilePath();
+}
+
 QString Szene::existingSzenePath(const QString &name, bool &exists) const
 {
     const QString path = QDir::toNativeSeparators(
@@ -295,7 +301,9 @@ QString Szene::existingSzenePath(const QString &name, bool &exists) const
 void Szene::saveSzene(const QString &name)
 {
     QString path;
-    if (name.contains(QLatin1String(".zr"))) {
+    // Only a full path is taken as it is: a typed "Ausflug.zr" still belongs in the scene
+    // folder, not in whatever folder the program was started from.
+    if (QDir::isAbsolutePath(name) && name.contains(QLatin1String(".zr"))) {
         path = name;
     } else if (QDir::isAbsolutePath(name)) {
         // A full path from the form's folder dialog that lacks ".zr" (typed as ".ZR" or with
@@ -306,7 +314,9 @@ void Szene::saveSzene(const QString &name)
     } else {
         path = szenePath(name);
     }
-    if (!path.contains(QLatin1String("letzte Szene")) && QFileInfo::exists(path)) {
+    // Only the program's own last scene is replaced unasked; a user's scene that merely has
+    // those words in its name is not.
+    if (!isLastScene(path) && QFileInfo::exists(path)) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         if (message(QMessageBox::Question, tr("Warnung"),
                 tr("Es existiert bereits eine Datei mit dem Namen \"%1\" im Verzeichnis \"%2\". "
@@ -394,7 +404,7 @@ bool Szene::checkSzeneExists(const QString &path)
         return false;
     if (QFileInfo::exists(path))
         return true;
-    if (!path.contains(QLatin1String("letzte Szene")))
+    if (!isLastScene(path))
         message(QMessageBox::Information, tr("Achtung"),
             tr("Die zu ladende Szene \"%1\" existiert nicht mehr. Sie wird aus der Szenenliste "
                "entfernt.")

@@ -61,6 +61,8 @@ public:
     // Writes the scene list to the settings file; false when the file could not be written.
     bool saveDirs();
     QString szenePath(const QString &name) const;
+    // The scene the program writes itself at shut-down, not any name that contains its words.
+    static bool isLastScene(const QString &path);
     QString existingSzenePath(const QString &name, bool &exists) const;
     void saveSzene(const QString &name);
     void saveStarterSzene(const QString &mapId);

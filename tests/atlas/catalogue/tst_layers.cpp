@@ -148,6 +148,34 @@ private slots:
         QCOMPARE(model.legendKeys().first(), QStringLiteral("L_B"));
     }
 
+    // A "Stumme Karte" chapter is the base of every choice; a chosen layer with the number of
+    // a base layer is drawn in its place, and both stay in the legend keys.
+    void chosenLayerReplacesBaseLayerOfSameNumber()
+    {
+        const QString path = m_dir.filePath("Ebenen/E_stumm.xml");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<layers><chapter title=\"Alle\">%1%2%3</chapter>"
+                               "<chapter title=\"Stumme Karte\">%1%3</chapter>"
+                               "<chapter title=\"Relief\">%2</chapter></layers>")
+                    .arg(layer(1, "_B_0001", "ADD", ""), layer(1, "_K_0002", "MULT", ""),
+                        layer(7, "_B_0003", "SCHUMM", ""))
+                    .toUtf8());
+        f.close();
+        Ebenen model;
+        int count = 0;
+        const LayerDefinition *table = model.loadLayerFile({"Relief"}, path, count);
+        QVERIFY(table);
+        QCOMPARE(count, 2);
+        QVERIFY(QString::fromLocal8Bit(table[0].path).endsWith(title("_K_0002") + ".idx"));
+        QCOMPARE(table[0].mode, 3);
+        QVERIFY(QString::fromLocal8Bit(table[1].path).endsWith(title("_B_0003") + ".idx"));
+        QCOMPARE(table[1].mode, 2);
+        QCOMPARE(model.legendKeys(), QStringList({"L_B", "L_B", "L_K"}));
+        QVERIFY(model.loadLayerFileBase(path, count));
+        QCOMPARE(count, 2);
+    }
+
     void unknownModeIsAdd()
     {
         Ebenen model;

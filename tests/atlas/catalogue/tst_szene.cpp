@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -520,6 +521,31 @@ private slots:
         QVERIFY(!exists);
     }
 
+    // A name typed with its extension into the form's name field is saved in the scene folder
+    // like any other name, and enters the scene list there.
+    void typedNameWithExtensionStaysInSceneFolder()
+    {
+        const QString typed = QStringLiteral("Ausflug Łódź.zr");
+        const QString path = szene()->szenePath(typed);
+        QCOMPARE(path, QDir::toNativeSeparators(folder() + QLatin1Char('/') + typed));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(QDir::current().absoluteFilePath(typed)));
+
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRSzeneInputWidget *form = window->szeneInputWidget();
+        window->slotToolbarClicked(Toolbar::SaveScene);
+        QTRY_VERIFY(form->isVisible());
+        // keyClicks knows no letters beyond ASCII; the name goes in as a paste would put it.
+        form->findChild<QLineEdit *>(QStringLiteral("lineFileNamen"))->insert(typed);
+        form->findChild<QCheckBox *>(QStringLiteral("chkPreview"))->setChecked(false);
+        QTest::mouseClick(form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneSpeichern")),
+            Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(QDir::current().absoluteFilePath(typed)));
+        QVERIFY(szene()->szeneList().contains(path));
+    }
+
     // The second save under one name asks; "No" keeps the old file; "letzte Szene" never asks.
     void overwriteQuestion()
     {
@@ -548,10 +574,26 @@ private slots:
         QCOMPARE(szene()->readSzeneInfo(path)->titel, QStringLiteral("zweite"));
         QCOMPARE(szene()->szeneList().count(path), 1);
 
-        drawingtest::BoxAnswer none(QMessageBox::No);
-        szene()->saveSzene(QStringLiteral("letzte Szene"));
-        szene()->saveSzene(QStringLiteral("letzte Szene"));
-        QCOMPARE(none.count, 0);
+        {
+            drawingtest::BoxAnswer none(QMessageBox::No);
+            szene()->saveSzene(QStringLiteral("letzte Szene"));
+            szene()->saveSzene(QStringLiteral("letzte Szene"));
+            QCOMPARE(none.count, 0);
+        }
+
+        // A scene of the user's own that only has the words in its name is asked about.
+        const QString own = szene()->szenePath(QStringLiteral("Meine letzte Szene"));
+        form->setTitle(QStringLiteral("eigene"));
+        szene()->saveSzene(QStringLiteral("Meine letzte Szene"));
+        QVERIFY(QFileInfo::exists(own));
+        const QByteArray kept = readAll(own);
+        form->setTitle(QStringLiteral("andere"));
+        {
+            drawingtest::BoxAnswer no(QMessageBox::No);
+            szene()->saveSzene(QStringLiteral("Meine letzte Szene"));
+            QCOMPARE(no.count, 1);
+        }
+        QCOMPARE(readAll(own), kept);
         form->setTitle(QString());
     }
 
@@ -667,6 +709,16 @@ private slots:
         QVERIFY(!szene()->selectSzene(goes, false));
         QCOMPARE(ok.count, 1);
         QVERIFY(!szene()->szeneList().contains(goes));
+
+        // Only the program's own last scene goes without a word; a user's scene named like it
+        // is reported as gone.
+        const QString last = szene()->szenePath(QStringLiteral("letzte Szene"));
+        QFile::remove(last);
+        QVERIFY(!szene()->selectSzene(last, false));
+        QCOMPARE(ok.count, 1);
+        QVERIFY(!szene()->selectSzene(
+            szene()->szenePath(QStringLiteral("Meine letzte Szene vom Montag")), false));
+        QCOMPARE(ok.count, 2);
     }
 
     void failedWriteKeepsOldFile()
