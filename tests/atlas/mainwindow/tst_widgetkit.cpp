@@ -100,6 +100,16 @@ private slots:
         const QPixmap bookmark = store.pixmap(3);
         const QPixmap disabled = store.pixmap(4);
         QCOMPARE(disabled.size(), bookmark.size());
+        // The disabled bookmark is the bookmark at 30 percent opacity.
+        const QImage b = bookmark.toImage();
+        const QImage d = disabled.toImage();
+        QPoint opaque(-1, -1);
+        for (int y = 0; y < b.height() && opaque.x() < 0; ++y)
+            for (int x = 0; x < b.width() && opaque.x() < 0; ++x)
+                if (b.pixelColor(x, y).alpha() == 255)
+                    opaque = QPoint(x, y);
+        QVERIFY(opaque.x() >= 0);
+        QVERIFY(qAbs(d.pixelColor(opaque).alpha() - 77) <= 2);
         const QPixmap transparent = store.pixmap(13);
         QCOMPARE(transparent.size(), store.pixmap(12).size());
         QCOMPARE(transparent.toImage().pixelColor(3, 3).alpha(), 0);
@@ -162,6 +172,15 @@ private slots:
 
     void pixmapHelpers()
     {
+        QPixmap dot(4, 4);
+        dot.fill(Qt::blue);
+        const QImage padded = IconStore::framedPixmap(dot, Qt::transparent, 2).toImage();
+        QCOMPARE(padded.size(), QSize(8, 8));
+        QCOMPARE(padded.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(padded.pixelColor(2, 2), QColor(Qt::blue));
+        const QImage framedDot = IconStore::framedPixmap(dot, Qt::red, 2).toImage();
+        QCOMPARE(framedDot.pixelColor(7, 7), QColor(Qt::red));
+        QCOMPARE(framedDot.pixelColor(5, 5), QColor(Qt::blue));
         QCOMPARE(MyUI::colorSwatch(Qt::red, QSize(15, 15), 1).size(), QSize(17, 17));
         const QImage framed = MyUI::colorSwatch(Qt::red, QSize(15, 15), 1).toImage();
         QCOMPARE(framed.pixelColor(0, 0), QColor(Qt::black));
