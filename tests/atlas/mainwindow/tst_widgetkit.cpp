@@ -607,6 +607,9 @@ private slots:
         QCOMPARE(wheel.sizeHint(), QSize(20, 20));
         wheel.startAnimation();
         QVERIFY(wheel.isAnimated());
+        // Each tick turns the wheel by one capsule.
+        QTRY_VERIFY(wheel.currentAngle() != 0);
+        QCOMPARE(wheel.currentAngle() % 30, 0);
         wheel.stopAnimation();
         QVERIFY(!wheel.isAnimated());
 
@@ -679,6 +682,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
         QCOMPARE(spy.count(), 1);
+        QVERIFY(window.isVisible());
+        // The keys ask to close as well; the window stays open for the receiver to decide.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_COMPARE(spy.count(), 2);
+        QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+        QTRY_COMPARE(spy.count(), 3);
         QVERIFY(window.isVisible());
         window.interceptClose = false;
         window.close();
