@@ -585,6 +585,15 @@ private slots:
         QCOMPARE(shot.pixelColor(29, 16), QColor(Qt::black)); // 14 px high
         QCOMPARE(shot.pixelColor(29, 17), QColor(Qt::white));
         QCOMPARE(shot.pixelColor(29, 2), QColor(Qt::white));
+        // Held down it takes the pressed colour; transparent counts as no pressed colour.
+        textButton.setCheckable(true);
+        textButton.setChecked(true);
+        textButton.checkedBackgroundColor = Qt::green;
+        textButton.setDown(true);
+        textButton.pressedBackgroundColor = Qt::red;
+        QCOMPARE(textButton.grab().toImage().pixelColor(10, 10), QColor(Qt::red));
+        textButton.pressedBackgroundColor = Qt::transparent;
+        QCOMPARE(textButton.grab().toImage().pixelColor(10, 10), QColor(Qt::green));
 
         ToolButton tool;
         tool.setPixmap(face);
