@@ -357,6 +357,13 @@ private slots:
         Settings s(QStringLiteral("fensterauswahlwidget"));
         QCOMPARE(s.value(QStringLiteral("navigatorwidget")).toBool(), false);
         QCOMPARE(s.value(QStringLiteral("werkzeugewidget")).toBool(), true);
+        {
+            // The next run starts with the stored boxes.
+            WidgetSelection again;
+            QVERIFY(!again.ui->cbnav->isChecked());
+            QVERIFY(again.ui->cbutils->isChecked());
+            QCOMPARE(again.ui->btnAll->text(), QStringLiteral("Alle ausblenden"));
+        }
         QCOMPARE(chooser.buttonGroup()->id(chooser.ui->btnReset), 7);
         chooser.show();
         chooser.move(50, 50);
