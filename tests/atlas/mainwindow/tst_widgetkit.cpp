@@ -528,6 +528,10 @@ private slots:
         QCOMPARE(flow->heightForWidth(200), 4 + 10 + 4);
         QCOMPARE(flow->heightForWidth(95), 4 + 10 + 3 + 10 + 4);
         QCOMPARE(flow->heightForWidth(10), 4 + 10 + 3 + 10 + 3 + 10 + 4);
+        // Laid out at 95 pixels, the third item opens the second row.
+        flow->setGeometry(QRect(0, 0, 95, 100));
+        QCOMPARE(flow->itemAt(1)->geometry(), QRect(4 + 40 + 2, 4, 40, 10));
+        QCOMPARE(flow->itemAt(2)->geometry(), QRect(4, 4 + 10 + 3, 40, 10));
         QVERIFY(!flow->itemAt(-1));
         QVERIFY(!flow->takeAt(3));
         QCOMPARE(flow->count(), 3);
