@@ -688,9 +688,12 @@ private slots:
         dialog.close();
         QVERIFY(dialog.isVisible());
         QCOMPARE(warnings, 1);
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
         dialog.ui->buttonBox->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(stored, QStringLiteral("Baden-Württemberg"));
         QVERIFY(!dialog.isVisible());
+        // The owner deletes the dialog once it is accepted.
+        QCOMPARE(accepted.count(), 1);
         QCOMPARE(LocationSelection::states().size(), 16);
     }
 
