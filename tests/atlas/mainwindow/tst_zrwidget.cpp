@@ -202,8 +202,8 @@ private slots:
         QApplication::sendEvent(&p, &move);
         // A second step of a few pixels moves the panel by that step only.
         const QPoint second = move.globalPos() + QPoint(3, -2);
-        QMouseEvent move1(QEvent::MouseMove, QPointF(p.mapFromGlobal(second)), second,
-            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move1(QEvent::MouseMove, QPointF(p.mapFromGlobal(second)), second, Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&p, &move1);
         QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(50, 45));
         QCOMPARE(p.pos(), start + QPoint(23, 13));
