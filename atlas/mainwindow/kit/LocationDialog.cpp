@@ -69,8 +69,9 @@ void LocationDialog::slotClose()
     // Announces the shown state to every listener of the box, as a choice would.
     QMetaObject::invokeMethod(
         combo, "currentIndexChanged", Qt::DirectConnection, Q_ARG(int, combo->currentIndex()));
+    // Accepted, not just closed: the owner deletes the dialog on acceptance.
     if (!LocationServices::bundesland().isEmpty())
-        close();
+        accept();
     else
         warnMissingState();
 }

@@ -841,7 +841,11 @@ int childMain(int argc, char **argv)
                 report(
                     QStringLiteral("OPTIONS\t%1")
                         .arg(options->findChild<LocationSelection *>()->comboBox()->currentText()));
-                QTimer::singleShot(0, main, &QWidget::close);
+                // The answered dialog is gone, not left hidden under the main window.
+                QTimer::singleShot(0, main, [main, dialog] {
+                    report(QStringLiteral("DIALOGKEPT\t%1").arg(!dialog.isNull()));
+                    main->close();
+                });
             });
             step->start(30);
         } else if (script == "earlyhandover" && p->mode == ZRPlattform2::AtlasRunning
@@ -1169,8 +1173,10 @@ private slots:
             QCOMPARE(r.boxes.contains(warning), asked.at(start) == "1");
             if (asked.at(start) == "1")
                 QCOMPARE(r.field("BOXCLASS"), QStringLiteral("MessageWidget"));
-            if (asked.at(start) == "1")
+            if (asked.at(start) == "1") {
                 QCOMPARE(r.field("WEBSITE"), QStringLiteral("1"));
+                QCOMPARE(r.field("DIALOGKEPT"), QStringLiteral("0"));
+            }
             QCOMPARE(r.exitCode, 0);
             env.remove("CHILD_SETTINGS");
         }

@@ -345,7 +345,8 @@ private slots:
     void layerNamesAreWindowsText()
     {
         const QByteArray name = QByteArray("Schlie") + char(0xdf) + QByteArray("en");
-        const QString file = writeSkin("ansi.dat", {{name, {6, 4}, {0, 0}, 1}}, false);
+        // A file name beyond Latin-1 reaches the file unchanged.
+        const QString file = writeSkin("Łódź ansi.dat", {{name, {6, 4}, {0, 0}, 1}}, false);
         QVERIFY(!file.isEmpty());
         MyUI::setScale(2.0);
         IconStore store;

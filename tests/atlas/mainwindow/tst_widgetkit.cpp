@@ -100,6 +100,16 @@ private slots:
         const QPixmap bookmark = store.pixmap(3);
         const QPixmap disabled = store.pixmap(4);
         QCOMPARE(disabled.size(), bookmark.size());
+        // The disabled bookmark is the bookmark at 30 percent opacity.
+        const QImage b = bookmark.toImage();
+        const QImage d = disabled.toImage();
+        QPoint opaque(-1, -1);
+        for (int y = 0; y < b.height() && opaque.x() < 0; ++y)
+            for (int x = 0; x < b.width() && opaque.x() < 0; ++x)
+                if (b.pixelColor(x, y).alpha() == 255)
+                    opaque = QPoint(x, y);
+        QVERIFY(opaque.x() >= 0);
+        QVERIFY(qAbs(d.pixelColor(opaque).alpha() - 77) <= 2);
         const QPixmap transparent = store.pixmap(13);
         QCOMPARE(transparent.size(), store.pixmap(12).size());
         QCOMPARE(transparent.toImage().pixelColor(3, 3).alpha(), 0);
@@ -162,6 +172,15 @@ private slots:
 
     void pixmapHelpers()
     {
+        QPixmap dot(4, 4);
+        dot.fill(Qt::blue);
+        const QImage padded = IconStore::framedPixmap(dot, Qt::transparent, 2).toImage();
+        QCOMPARE(padded.size(), QSize(8, 8));
+        QCOMPARE(padded.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(padded.pixelColor(2, 2), QColor(Qt::blue));
+        const QImage framedDot = IconStore::framedPixmap(dot, Qt::red, 2).toImage();
+        QCOMPARE(framedDot.pixelColor(7, 7), QColor(Qt::red));
+        QCOMPARE(framedDot.pixelColor(5, 5), QColor(Qt::blue));
         QCOMPARE(MyUI::colorSwatch(Qt::red, QSize(15, 15), 1).size(), QSize(17, 17));
         const QImage framed = MyUI::colorSwatch(Qt::red, QSize(15, 15), 1).toImage();
         QCOMPARE(framed.pixelColor(0, 0), QColor(Qt::black));
@@ -338,6 +357,13 @@ private slots:
         Settings s(QStringLiteral("fensterauswahlwidget"));
         QCOMPARE(s.value(QStringLiteral("navigatorwidget")).toBool(), false);
         QCOMPARE(s.value(QStringLiteral("werkzeugewidget")).toBool(), true);
+        {
+            // The next run starts with the stored boxes.
+            WidgetSelection again;
+            QVERIFY(!again.ui->cbnav->isChecked());
+            QVERIFY(again.ui->cbutils->isChecked());
+            QCOMPARE(again.ui->btnAll->text(), QStringLiteral("Alle ausblenden"));
+        }
         QCOMPARE(chooser.buttonGroup()->id(chooser.ui->btnReset), 7);
         chooser.show();
         chooser.move(50, 50);
@@ -502,6 +528,10 @@ private slots:
         QCOMPARE(flow->heightForWidth(200), 4 + 10 + 4);
         QCOMPARE(flow->heightForWidth(95), 4 + 10 + 3 + 10 + 4);
         QCOMPARE(flow->heightForWidth(10), 4 + 10 + 3 + 10 + 3 + 10 + 4);
+        // Laid out at 95 pixels, the third item opens the second row.
+        flow->setGeometry(QRect(0, 0, 95, 100));
+        QCOMPARE(flow->itemAt(1)->geometry(), QRect(4 + 40 + 2, 4, 40, 10));
+        QCOMPARE(flow->itemAt(2)->geometry(), QRect(4, 4 + 10 + 3, 40, 10));
         QVERIFY(!flow->itemAt(-1));
         QVERIFY(!flow->takeAt(3));
         QCOMPARE(flow->count(), 3);
@@ -566,6 +596,15 @@ private slots:
         QCOMPARE(shot.pixelColor(29, 16), QColor(Qt::black)); // 14 px high
         QCOMPARE(shot.pixelColor(29, 17), QColor(Qt::white));
         QCOMPARE(shot.pixelColor(29, 2), QColor(Qt::white));
+        // Held down it takes the pressed colour; transparent counts as no pressed colour.
+        textButton.setCheckable(true);
+        textButton.setChecked(true);
+        textButton.checkedBackgroundColor = Qt::green;
+        textButton.setDown(true);
+        textButton.pressedBackgroundColor = Qt::red;
+        QCOMPARE(textButton.grab().toImage().pixelColor(10, 10), QColor(Qt::red));
+        textButton.pressedBackgroundColor = Qt::transparent;
+        QCOMPARE(textButton.grab().toImage().pixelColor(10, 10), QColor(Qt::green));
 
         ToolButton tool;
         tool.setPixmap(face);
@@ -588,6 +627,9 @@ private slots:
         QCOMPARE(wheel.sizeHint(), QSize(20, 20));
         wheel.startAnimation();
         QVERIFY(wheel.isAnimated());
+        // Each tick turns the wheel by one capsule.
+        QTRY_VERIFY(wheel.currentAngle() != 0);
+        QCOMPARE(wheel.currentAngle() % 30, 0);
         wheel.stopAnimation();
         QVERIFY(!wheel.isAnimated());
 
@@ -646,9 +688,12 @@ private slots:
         dialog.close();
         QVERIFY(dialog.isVisible());
         QCOMPARE(warnings, 1);
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
         dialog.ui->buttonBox->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(stored, QStringLiteral("Baden-Württemberg"));
         QVERIFY(!dialog.isVisible());
+        // The owner deletes the dialog once it is accepted.
+        QCOMPARE(accepted.count(), 1);
         QCOMPARE(LocationSelection::states().size(), 16);
     }
 
@@ -660,6 +705,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
         QCOMPARE(spy.count(), 1);
+        QVERIFY(window.isVisible());
+        // The keys ask to close as well; the window stays open for the receiver to decide.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_COMPARE(spy.count(), 2);
+        QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+        QTRY_COMPARE(spy.count(), 3);
         QVERIFY(window.isVisible());
         window.interceptClose = false;
         window.close();

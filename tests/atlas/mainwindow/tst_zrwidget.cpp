@@ -200,8 +200,13 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, QPointF(50, 45), p.mapToGlobal(QPoint(50, 45)),
             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&p, &move);
+        // A second step of a few pixels moves the panel by that step only.
+        const QPoint second = move.globalPos() + QPoint(3, -2);
+        QMouseEvent move1(QEvent::MouseMove, QPointF(p.mapFromGlobal(second)), second, Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&p, &move1);
         QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(50, 45));
-        QCOMPARE(p.pos(), start + QPoint(20, 15));
+        QCOMPARE(p.pos(), start + QPoint(23, 13));
         QVERIFY(p.wasMoved());
         // A press inside the border strip does not count as a drag of the panel.
         QTest::mousePress(&p, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));

@@ -312,6 +312,25 @@ private slots:
         QCOMPARE(changed.first().at(1).toInt(), percent);
     }
 
+    // Mark positions are rounded half away from zero, not cut: a mark at 67.5 sits at 68.
+    void timesliderMarkRounding_data()
+    {
+        QTest::addColumn<QList<int>>("middle");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::newRow("half") << QList<int>({1925}) << QList<int>({68, 270});
+        QTest::newRow("sevenths") << QList<int>({1914, 1971}) << QList<int>({38, 192, 270});
+    }
+
+    void timesliderMarkRounding()
+    {
+        QFETCH(QList<int>, middle);
+        QFETCH(QList<int>, positions);
+        Timeslider slider(nullptr);
+        slider.createItem();
+        slider.setSteps(1900, middle, 2000);
+        QCOMPARE(slider.positions(), positions);
+    }
+
     void timesliderShowsKey()
     {
         Timeslider slider(nullptr);
@@ -441,6 +460,25 @@ private slots:
         item->setLayoutButtonEnabled(15, false);
         QVERIFY(!item->isLayoutButtonEnabled(15));
         QVERIFY(item->isLayoutButtonEnabled(14));
+    }
+
+    // A dragged knob stays on the track: its row is fixed and it stops at either end.
+    void timesliderKnobStaysOnTrack_data()
+    {
+        QTest::addColumn<QPointF>("asked");
+        QTest::addColumn<QPointF>("placed");
+        QTest::newRow("past the end") << QPointF(500, 10) << QPointF(300, 43);
+        QTest::newRow("before the start") << QPointF(-20, 90) << QPointF(30, 43);
+        QTest::newRow("inside") << QPointF(100.5, 43) << QPointF(100.5, 43);
+    }
+
+    void timesliderKnobStaysOnTrack()
+    {
+        QFETCH(QPointF, asked);
+        QFETCH(QPointF, placed);
+        TimesliderItem item(nullptr);
+        item.knob()->setPos(asked);
+        QCOMPARE(item.knob()->pos(), placed);
     }
 
     void timesliderStepButtonsClick()
