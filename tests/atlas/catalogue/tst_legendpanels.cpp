@@ -745,6 +745,18 @@ private slots:
         QCOMPARE(picture.pixelColor(legendImage.width() + 1, 1), QColor(Qt::white));
         const QStringList lines = captionLines(view()->map()->title());
         QCOMPARE(lines.at(1), QStringLiteral("\"%1\"").arg(view()->map()->title()));
+        // The box is as wide as the longer line plus 4 pixels, from the given x on.
+        QImage dark(900, 60, QImage::Format_RGB32);
+        dark.fill(Qt::black);
+        QVERIFY(drawCaption(&dark, view()->map()->title(), 7));
+        const QFontMetrics metrics(QFont(QStringLiteral("Verdana"), 8));
+        const int longer = qMax(metrics.boundingRect(lines.at(0)).width(),
+            metrics.boundingRect(lines.at(1)).width());
+        int boxWidth = 0;
+        while (7 + boxWidth < dark.width() && dark.pixelColor(7 + boxWidth, 0) == Qt::white)
+            ++boxWidth;
+        QCOMPARE(dark.pixelColor(6, 0), QColor(Qt::black));
+        QCOMPARE(boxWidth, longer + 4 + 1);
         // The logo's bottom right corner is 20 pixels from the right edge, on the bottom.
         const QPixmap logo = produkt()->iconStore()->pixmap(0);
         QVERIFY(!logo.isNull());
