@@ -788,6 +788,26 @@ private slots:
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(path), qPrintable(box->text));
         QCOMPARE(testtools::readFile(path), earlier);
+
+        // A bare name goes into the screenshots folder; a second save of it asks first, and
+        // a "No" leaves the file as it was.
+        SnapShot *shots = window()->utilsWidget()->snapShot();
+        const QString bare = QStringLiteral("Karte Łódź");
+        const QString named = produkt()->userFolder(QStringLiteral("Screenshots"))
+            + QStringLiteral("/Karte Łódź.png");
+        QFile::remove(named);
+        QVERIFY(shots->saveImage(bare, &picture));
+        QCOMPARE(QProcess::execute(QStringLiteral("pngcheck"), {QStringLiteral("-q"), named}), 0);
+        QVERIFY(testtools::writeFile(named, QByteArray("mine")));
+        const auto no = mapviewtest::answerNextBox(QMessageBox::No);
+        QVERIFY(!shots->saveImage(bare, &picture));
+        QVERIFY(no->answered);
+        QVERIFY2(no->text.contains(QStringLiteral("Karte Łódź.png")), qPrintable(no->text));
+        QCOMPARE(testtools::readFile(named), QByteArray("mine"));
+        const auto yes = mapviewtest::answerNextBox(QMessageBox::Yes);
+        QVERIFY(shots->saveImage(bare, &picture));
+        QVERIFY(yes->answered);
+        QVERIFY(testtools::readFile(named) != QByteArray("mine"));
     }
 
     // A legend taller than the map is scaled down to the map's height; the caption still
