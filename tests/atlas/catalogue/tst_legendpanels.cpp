@@ -750,8 +750,8 @@ private slots:
         dark.fill(Qt::black);
         QVERIFY(drawCaption(&dark, view()->map()->title(), 7));
         const QFontMetrics metrics(QFont(QStringLiteral("Verdana"), 8));
-        const int longer = qMax(metrics.boundingRect(lines.at(0)).width(),
-            metrics.boundingRect(lines.at(1)).width());
+        const int longer = qMax(
+            metrics.boundingRect(lines.at(0)).width(), metrics.boundingRect(lines.at(1)).width());
         int boxWidth = 0;
         while (7 + boxWidth < dark.width() && dark.pixelColor(7 + boxWidth, 0) == Qt::white)
             ++boxWidth;

@@ -959,8 +959,7 @@ private slots:
         const QPointF moved = two->scene()->panOffset();
         control()->slotClickedItem(Toolbar::SyncMap);
         QVERIFY(!control()->isCoupledSplit());
-        QVERIFY2(moved != pan,
-            qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
+        QVERIFY2(moved != pan, qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
     }
 
     // With coupled views the zoom panel's steps go on from the active view's zoom: the other
