@@ -281,7 +281,9 @@ void LocatorWidget::slotItemMoved(QPointF oldPos)
     const QPointF c = frameCentreInMap();
     if (m_mapScene)
         m_mapScene->slotLocatorPos(c);
-    if (!oldPos.isNull())
+    // Compared with the new position, not with the origin: a drag that starts in the top-left
+    // corner would lose its first step, and a coupled view would stay off by it for good.
+    if (m_frame->pos() != oldPos)
         emit signalLocatorPos(c, m_frame->pos() - oldPos);
 }
 

@@ -745,6 +745,18 @@ private slots:
         QCOMPARE(picture.pixelColor(legendImage.width() + 1, 1), QColor(Qt::white));
         const QStringList lines = captionLines(view()->map()->title());
         QCOMPARE(lines.at(1), QStringLiteral("\"%1\"").arg(view()->map()->title()));
+        // The box is as wide as the longer line plus 4 pixels, from the given x on.
+        QImage dark(900, 60, QImage::Format_RGB32);
+        dark.fill(Qt::black);
+        QVERIFY(drawCaption(&dark, view()->map()->title(), 7));
+        const QFontMetrics metrics(QFont(QStringLiteral("Verdana"), 8));
+        const int longer = qMax(
+            metrics.boundingRect(lines.at(0)).width(), metrics.boundingRect(lines.at(1)).width());
+        int boxWidth = 0;
+        while (7 + boxWidth < dark.width() && dark.pixelColor(7 + boxWidth, 0) == Qt::white)
+            ++boxWidth;
+        QCOMPARE(dark.pixelColor(6, 0), QColor(Qt::black));
+        QCOMPARE(boxWidth, longer + 4 + 1);
         // The logo's bottom right corner is 20 pixels from the right edge, on the bottom.
         const QPixmap logo = produkt()->iconStore()->pixmap(0);
         QVERIFY(!logo.isNull());
@@ -776,6 +788,26 @@ private slots:
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(path), qPrintable(box->text));
         QCOMPARE(testtools::readFile(path), earlier);
+
+        // A bare name goes into the screenshots folder; a second save of it asks first, and
+        // a "No" leaves the file as it was.
+        SnapShot *shots = window()->utilsWidget()->snapShot();
+        const QString bare = QStringLiteral("Karte Łódź");
+        const QString named = produkt()->userFolder(QStringLiteral("Screenshots"))
+            + QStringLiteral("/Karte Łódź.png");
+        QFile::remove(named);
+        QVERIFY(shots->saveImage(bare, &picture));
+        QCOMPARE(QProcess::execute(QStringLiteral("pngcheck"), {QStringLiteral("-q"), named}), 0);
+        QVERIFY(testtools::writeFile(named, QByteArray("mine")));
+        const auto no = mapviewtest::answerNextBox(QMessageBox::No);
+        QVERIFY(!shots->saveImage(bare, &picture));
+        QVERIFY(no->answered);
+        QVERIFY2(no->text.contains(QStringLiteral("Karte Łódź.png")), qPrintable(no->text));
+        QCOMPARE(testtools::readFile(named), QByteArray("mine"));
+        const auto yes = mapviewtest::answerNextBox(QMessageBox::Yes);
+        QVERIFY(shots->saveImage(bare, &picture));
+        QVERIFY(yes->answered);
+        QVERIFY(testtools::readFile(named) != QByteArray("mine"));
     }
 
     // A legend taller than the map is scaled down to the map's height; the caption still

@@ -941,6 +941,27 @@ private slots:
         QVERIFY(!control()->isCoupledSplit());
     }
 
+    // A drag of the frame that starts in the navigator's top-left corner pans the coupled
+    // view too: its very first step must not be lost, or the two views drift apart.
+    void coupledFrameDragFromTheCorner()
+    {
+        control()->activateView(0);
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(control()->isCoupledSplit());
+        LocatorItem *frame = one->locatorWidget()->frame();
+        frame->setPos(0, 0);
+        const QPointF pan = two->scene()->panOffset();
+        frame->moveBy(6, 4);
+        emit frame->signalItemMoved(QPointF(0, 0));
+        QVERIFY(settle(two));
+        const QPointF moved = two->scene()->panOffset();
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(!control()->isCoupledSplit());
+        QVERIFY2(moved != pan, qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
+    }
+
     // With coupled views the zoom panel's steps go on from the active view's zoom: the other
     // view, at another zoom (another map, or held at a bound), follows each step but leaves the
     // slider where the active view is.
