@@ -8,11 +8,13 @@
 #include "mapview/MapLayerView.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/MoveZoomScene.h"
+#include "mapview/PageFrame.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
 
 #include "catalogue/Map.h"
+#include "catalogue/MapInfoFile.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -89,6 +91,7 @@ private slots:
     void posElementRead_data();
     void posElementRead();
     void captionCentresAndReportsLeftClicks();
+    void pageFramesKeepTheCatalogueRecord();
     void logoStaysInCorner();
     void viewRefitReportsSameSize();
     void gesturesBecomeSignals_data();
@@ -630,6 +633,39 @@ void TestMapScene::captionCentresAndReportsLeftClicks()
     QCOMPARE(pressed.size(), 0);
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(pressed.size(), 1);
+}
+
+// The preview draws a missing map's frame differently: the record must carry the catalogue's
+// answer, and a copy handed around keeps its own outline.
+void TestMapScene::pageFramesKeepTheCatalogueRecord()
+{
+    MapFrame missing;
+    missing.mapKey = QStringLiteral("900100_030_01_02");
+    missing.doublePageId = QStringLiteral("900100_030_031");
+    missing.title = QStringLiteral("Łódź und Umgebung");
+    missing.present = false;
+    missing.bounds = QRectF(200, 100, 400, 300);
+    missing.points = {QPointF(200, 100), QPointF(600, 400)};
+    MapFrame installed = missing;
+    installed.mapKey = QStringLiteral("900100_030_01_01");
+    installed.present = true;
+    const QMap<QString, PageFrame> frames
+        = PageFrame::fromMapFrames({{missing.mapKey, missing}, {installed.mapKey, installed}});
+    const PageFrame gone = frames.value(missing.mapKey);
+    QVERIFY(!gone.installed);
+    QVERIFY(frames.value(installed.mapKey).installed);
+    QCOMPARE(gone.pageId, missing.doublePageId);
+    QCOMPARE(gone.title, missing.title);
+    QCOMPARE(gone.rectangle.x, 200.f);
+    QCOMPARE(gone.rectangle.height, 300.f);
+    QCOMPARE(gone.outline.size(), 2);
+    QVERIFY(PageFrame().installed);
+
+    PageFrame copy = gone;
+    copy.outline[0] = Vector2(1, 1);
+    copy.outline.append(Vector2(2, 2));
+    QCOMPARE(gone.outline.size(), 2);
+    QCOMPARE(gone.outline.at(0).x, 200.f);
 }
 
 void TestMapScene::logoStaysInCorner()

@@ -766,6 +766,11 @@ private slots:
         asked->stop = true;
         QVERIFY2(!asked->answered, qPrintable(asked->title + " | " + asked->text));
         QCOMPARE(control()->splitMode(), int(ZRViewControl::SideBySide));
+        // The button splits the window into two equal halves.
+        const QList<int> halves = window()->splitViewPage()->splitter()->sizes();
+        QCOMPARE(halves.size(), 2);
+        QVERIFY2(qAbs(halves.at(0) - halves.at(1)) <= 2,
+            qPrintable(QStringLiteral("%1 %2").arg(halves.at(0)).arg(halves.at(1))));
         // The first view refitted to its half at once, and its scale bar took the new zoom.
         Massstab2 *bar = first->scaleBar();
         QVERIFY(bar->isShown());
