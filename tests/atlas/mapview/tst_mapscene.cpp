@@ -58,6 +58,16 @@ void fakeOpenImage(ViewScene2 &scene, double width, double height, const QSizeF 
     scene.setMap(QStringLiteral("K_test.idx"), false);
 }
 
+// An 800 x 600 view without frame or scroll bars, so view and scene pixels agree.
+void showPlainView(QGraphicsView &view)
+{
+    view.setFixedSize(800, 600);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.show();
+}
+
 } // namespace
 
 class TestMapScene : public QObject
@@ -310,11 +320,7 @@ void TestMapScene::dragPansAndReleaseKeepsMapInView()
     fakeOpenImage(scene, 1000, 600, QSizeF(800, 600));
     scene.MapViewManager::setZoom(0.5f); // the map is 500 x 300, centred
     QGraphicsView view(&scene);
-    view.setFixedSize(800, 600);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.show();
+    showPlainView(view);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy moves(&scene, &ViewScene2::signalInternMouseMove);
     QSignalSpy presses(&scene, &ViewScene2::signalInternMousePress);
@@ -343,11 +349,7 @@ void TestMapScene::dragFollowsThePointer()
     fakeOpenImage(scene, 1000, 600, QSizeF(800, 600));
     scene.MapViewManager::setZoom(0.5f);
     QGraphicsView view(&scene);
-    view.setFixedSize(800, 600);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.show();
+    showPlainView(view);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const QPointF start = scene.panOffset();
     QTest::mousePress(view.viewport(), Qt::RightButton, {}, QPoint(400, 300));
