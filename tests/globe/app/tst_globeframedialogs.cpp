@@ -99,7 +99,20 @@ private slots:
     void timedMessageIsReadable();
     void lowerLeftTextsLieApart_data();
     void lowerLeftTextsLieApart();
+
+private:
+    // The maps tab of the open main menu, and a click on the table's second map.
+    void clickSecondMapOfTheMenu(CQtTabDialog *menu, QTabBar *menuTabs);
 };
+
+void TestGlobeFrameDialogs::clickSecondMapOfTheMenu(CQtTabDialog *menu, QTabBar *menuTabs)
+{
+    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
+    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
+    QTest::mouseClick(
+        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
+}
 
 void TestGlobeFrameDialogs::initTestCase()
 {
@@ -351,11 +364,9 @@ void TestGlobeFrameDialogs::mapsOffTakesTheLegendAlong()
     CQtTabDialog *menu = mZedore->MainMenu();
     QVERIFY(menu && menu->isVisible());
     QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
-    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
-    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
-    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
-    QTest::mouseClick(
-        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
+    clickSecondMapOfTheMenu(menu, menuTabs);
+    if (QTest::currentTestFailed())
+        return;
     CQtVeltmarMapsControl *control = mZedore->MapsControl();
     QVERIFY(control);
     QTRY_VERIFY_WITH_TIMEOUT(control->isVisible(), 20000);
@@ -763,11 +774,9 @@ void TestGlobeFrameDialogs::dialogButtonTextsFit()
     CQtTabDialog *menu = mZedore->MainMenu();
     QVERIFY(menu && menu->isVisible());
     QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
-    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
-    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
-    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
-    QTest::mouseClick(
-        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
+    clickSecondMapOfTheMenu(menu, menuTabs);
+    if (QTest::currentTestFailed())
+        return;
     QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(2).center());
     auto *scenes = menu->findChild<QTableWidget *>("sceneTable");
     QTRY_VERIFY_WITH_TIMEOUT(scenes->rowCount() > 0, 20000);
