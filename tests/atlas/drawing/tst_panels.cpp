@@ -294,6 +294,11 @@ private slots:
         drawing()->createItem(PaintItem::CircleFill, QPointF(300, 300));
         tools()->triggerTool(UtilsWidget::Measure);
         drawing()->itemList().first()->setSelected(true);
+        // A held key's repeats do nothing: holding Delete removes one item only.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(scene(), &repeat);
+        QCOMPARE(drawing()->itemList().size(), 1);
+        QCOMPARE(tools()->toolGroup()->checkedId(), int(UtilsWidget::Measure));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QCoreApplication::sendEvent(scene(), &press);
         QCOMPARE(drawing()->itemList().size(), 0);

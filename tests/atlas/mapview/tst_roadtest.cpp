@@ -5,11 +5,13 @@
 
 #include "../../TestFolders.h"
 #include "catalogue/Map.h"
+#include "catalogue/MapObjectInfo.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
 #include "core/Settings.h"
 #include "drawing/PaintItemManager.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/MapLayerView.h"
 #include "mapview/OpenGLWidget.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ViewScene2.h"
@@ -320,6 +322,64 @@ private slots:
                            .arg(pan.y())
                            .arg(scene->panOffset().x())
                            .arg(scene->panOffset().y())));
+    }
+
+    // "Graue Karte" switches the grey map on and off again and leaves the layer choice as it
+    // was; the scene document records the grey map.
+    void greyMapSwitchKeepsTheLayers()
+    {
+        const QStringList chosen = view()->map()->selection();
+        QVERIFY(!view()->scene()->isGrey());
+        view()->showLayers({QStringLiteral("Graue Karte")});
+        QVERIFY(view()->scene()->isGrey());
+        QCOMPARE(view()->map()->selection(), chosen);
+        QDomDocument document;
+        QDomElement parent = document.createElement(QStringLiteral("view"));
+        document.appendChild(parent);
+        view()->writeMapInfo(parent);
+        const QDomElement state = parent.firstChildElement(QStringLiteral("mapInfo"))
+                                      .firstChildElement(QStringLiteral("view"));
+        QCOMPARE(state.attribute(QStringLiteral("colored")), QStringLiteral("1"));
+        view()->showLayers({QStringLiteral("Graue Karte")});
+        QVERIFY(!view()->scene()->isGrey());
+        QCOMPARE(view()->map()->selection(), chosen);
+        QVERIFY(settle());
+    }
+
+    // A hit with neither outline nor box zooms to 2 on its point; one without a position
+    // leaves the view where it is.
+    void pointHitZoomsOntoIt()
+    {
+        ViewScene2 *scene = view()->scene();
+        const float zoom = scene->zoomLevel();
+        const QPointF pan = scene->panOffset();
+        view()->showSearchHit(MapObjectInfo(), false);
+        QCOMPARE(scene->zoomLevel(), zoom);
+        QCOMPARE(scene->panOffset(), pan);
+        const QSize reference = view()->map()->svgSize();
+        const QSize image = view()->map()->imageSize();
+        MapObjectInfo hit;
+        hit.x = reference.width() * 0.25;
+        hit.y = reference.height() * 0.75;
+        view()->showSearchHit(hit, false);
+        QVERIFY(settle());
+        QCOMPARE(scene->zoomLevel(), 2.0f);
+        const MapViewState *shown = scene->viewState();
+        const QPointF centre
+            = scene->sceneToMap(QPointF(shown->viewWidth * 0.5, shown->viewHeight * 0.5));
+        QVERIFY2(QLineF(centre, QPointF(image.width() * 0.25, image.height() * 0.75)).length() < 1,
+            qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    }
+
+    // An empty id gives the view the edition's default map record; the map opens again after.
+    void emptyIdResetsToTheDefaultMap()
+    {
+        view()->resetMap(QString());
+        QCOMPARE(view()->mapId(), QStringLiteral("default"));
+        QCOMPARE(view()->map()->mapId(), QStringLiteral("default"));
+        control()->slotChangeMapView(Germany);
+        QTRY_COMPARE(view()->map()->mapId(), Germany);
+        QVERIFY(settle());
     }
 
     // A line drawn on the map: opening another map asks to save the scene first. No opens

@@ -75,6 +75,7 @@
 #include <QGesture>
 #include <QGestureRecognizer>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -576,12 +577,26 @@ private slots:
                            .arg(before.height())
                            .arg(after.width())
                            .arg(after.height())));
+        // A drawing on the map stays on its map point while the frame moves the map.
+        PaintItemManager *drawing = view()->drawingController();
+        drawing->createItem(PaintItem::CircleFill, QPointF(300, 300));
+        AbstractContent *circle = drawing->itemList().last();
+        const QPointF onMap = scene->sceneToMap(circle->pos());
         const QPointF pan = scene->panOffset();
         const QPointF old = navigator->frame()->pos();
         navigator->frame()->moveBy(5, 3);
         emit navigator->frame()->signalItemMoved(old);
-        QVERIFY(settle(view()));
         QVERIFY(scene->panOffset() != pan);
+        const QPointF now = scene->sceneToMap(circle->pos());
+        QVERIFY2(QLineF(now, onMap).length() < 1.0,
+            qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                           .arg(onMap.x())
+                           .arg(onMap.y())
+                           .arg(now.x())
+                           .arg(now.y())));
+        drawing->deleteAll(false);
+        drawing->clearUndo();
+        QVERIFY(settle(view()));
     }
 
     // The toolbar's globe command writes the hand-off file into a folder of the user alone
@@ -798,6 +813,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(two->map()->mapId(), Germany, 10000);
         QVERIFY(settle(one));
         QVERIFY(settle(two));
+        // The active view is outlined, the other one not.
+        ZRViewObject *active = control()->activeView();
+        QVERIFY(active->frameItem() && active->frameItem()->isVisible());
+        QCOMPARE(active->frameItem()->rect(), active->scene()->sceneRect());
+        QGraphicsRectItem *otherFrame = control()->otherView()->frameItem();
+        QVERIFY(!otherFrame || !otherFrame->isVisible());
         // The browser opened to choose the second map; close it for the picture.
         window()->showMapIfNoWindowOpen(QString());
         QVERIFY(screenshot(QStringLiteral("overlays-split.png")));
@@ -1143,6 +1164,22 @@ private slots:
                            .arg(hiddenBefore)
                            .arg(hidden->zoomLevel())));
         QCOMPARE(hidden->zoomLevel(), hiddenBefore);
+
+        // With a drawing selected the fingers scale the drawing and leave the map as it is.
+        PaintItemManager *drawing = shown->drawingController();
+        drawing->createItem(PaintItem::CircleFill, shown->view()->mapToScene(centre.toPoint()));
+        AbstractContent *circle = drawing->itemList().last();
+        circle->setSelected(true);
+        const qreal width = circle->contentsRect().width();
+        QVERIFY(settle(shown));
+        const float zoomed = shown->zoomLevel();
+        for (int i = 1; i <= 4; ++i)
+            PinchStandIn::step(port, 1.1, centre);
+        PinchStandIn::finish(port);
+        QTRY_VERIFY(circle->contentsRect().width() > width);
+        QCOMPARE(shown->zoomLevel(), zoomed);
+        drawing->deleteAll(false);
+        drawing->clearUndo();
     }
 
     // After a split that the right view outlived, a note of the single view goes into a
