@@ -823,6 +823,7 @@ private slots:
         QVERIFY(scene()->isGrey());
         QVERIFY(grey->isChecked());
         QVERIFY(openMap(World));
+        QVERIFY(!scene()->isGrey());
         grey->click();
         QCOMPARE(grey->isChecked(), scene()->isGrey());
         if (scene()->isGrey())

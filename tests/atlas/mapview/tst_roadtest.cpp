@@ -343,6 +343,12 @@ private slots:
         view()->showLayers({QStringLiteral("Graue Karte")});
         QVERIFY(!view()->scene()->isGrey());
         QCOMPARE(view()->map()->selection(), chosen);
+        // The recorded view brings the grey map back, and the switch ends it again.
+        view()->readMapInfo(parent.firstChildElement(QStringLiteral("mapInfo")));
+        view()->restoreViewState();
+        QVERIFY(view()->scene()->isGrey());
+        view()->showLayers({QStringLiteral("Graue Karte")});
+        QVERIFY(!view()->scene()->isGrey());
         QVERIFY(settle());
     }
 
