@@ -180,6 +180,9 @@ void ZRPlattform2::checkMaterialFolder()
     }
     if (!incomplete.isEmpty()
         && (mode == Splash || mode == EditionSelection || mode == AtlasRunning)) {
+        // The end of a run hides the splash's tile; a retried run shows its progress again.
+        if (QWidget *tile = shownSplashTile())
+            tile->show();
         starterPaketManager()->start(incomplete);
         return;
     }

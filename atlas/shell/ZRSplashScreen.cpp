@@ -94,6 +94,15 @@ QWidget *ZRSplashScreen::productView()
     for (QGridLayout *layout : productTile->findChildren<QGridLayout *>())
         layout->setContentsMargins(0, 0, 0, 0);
     productTile->move(int(width() * 0.292), int(height() * 0.74));
+    // The tile keeps its form's height, which places the frame lower still; on a low picture
+    // (a small screen, a wide picture) the progress would run off the splash's bottom edge.
+    if (QWidget *frame = productTile->findChild<QWidget *>(QStringLiteral("widget"))) {
+        if (productTile->layout())
+            productTile->layout()->activate();
+        const int overflow = productTile->y() + frame->geometry().bottom() + 1 - height();
+        if (overflow > 0)
+            productTile->move(productTile->x(), qMax(0, productTile->y() - overflow));
+    }
     if (auto *indicator = productTile->findChild<QProgressIndicator *>(QStringLiteral("indicator")))
         indicator->setColor(Qt::white);
     if (QWidget *text = productTile->findChild<QWidget *>(QStringLiteral("widget_3")))

@@ -1,6 +1,7 @@
 // The map catalogue with a small catalogue file: titles with page, favourites and history,
 // map information files, the loaded map record and the topic catalogues.
 #include "catalogue/Map.h"
+#include "catalogue/MapObjectInfo.h"
 #include "catalogue/SGCatalog.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 const QString Product = QStringLiteral("777001");
@@ -29,6 +32,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 } // namespace
+
+Q_DECLARE_METATYPE(MapObjectInfo)
 
 class tst_MapCatalogue : public QObject
 {
@@ -54,6 +59,20 @@ class tst_MapCatalogue : public QObject
     QString key(int n) const
     {
         return QStringLiteral("%1_%2_01_01").arg(Product).arg(n, 3, 10, QLatin1Char('0'));
+    }
+
+    // A register hit as the result table hands it to the map view.
+    static MapObjectInfo registerHit()
+    {
+        MapObjectInfo place;
+        place.id = 186;
+        place.name = QString::fromUtf8("Łódź");
+        place.mapId = "900100_010_01_01";
+        place.text = "2145,1462 2169,1462 2169,1486";
+        place.outline << QPointF(2145, 1462) << QPointF(2169, 1462) << QPointF(2169, 1486);
+        place.x = 2157.25;
+        place.y = 1474.5;
+        return place;
     }
 
 private slots:
@@ -350,6 +369,76 @@ private slots:
         sg.setLanguage("de");
         sg.load(m_dir.filePath("sg/sg_titel.txt"));
         QVERIFY(!sg.loaded);
+    }
+
+    // A fresh map object record means "no object": every number -1, every text empty.
+    void freshMapObjectMeansNoObject()
+    {
+        const MapObjectInfo fresh;
+        QCOMPARE(fresh.id, -1);
+        QCOMPARE(QPointF(fresh.x, fresh.y), QPointF(-1, -1));
+        QCOMPARE(fresh.labelTopLeft, QPointF(-1, -1));
+        QCOMPARE(fresh.anchorStart, QPointF(-1, -1));
+        QCOMPARE(QPointF(fresh.value1, fresh.value2), QPointF(-1, -1));
+        QVERIFY(fresh.name.isEmpty() && fresh.mapId.isEmpty() && fresh.outline.isEmpty());
+        QVERIFY(!fresh.hasCategory && !fresh.hasAnchor && !fresh.labelBoxGiven);
+    }
+
+    // Map object records compare by value: positions within 1e-12, points and outline fuzzily, the
+    // two further numbers exactly, so a NaN never equals.
+    void mapObjectRecordsCompare_data()
+    {
+        QTest::addColumn<MapObjectInfo>("other");
+        QTest::addColumn<bool>("equal");
+        const MapObjectInfo place = registerHit();
+        QTest::newRow("copy") << MapObjectInfo(place) << true;
+        QTest::newRow("fresh record") << MapObjectInfo() << false;
+        MapObjectInfo r = place;
+        r.x += 5e-13;
+        QTest::newRow("x within 1e-12") << r << true;
+        r = place;
+        r.y += 1e-9;
+        QTest::newRow("y off by 1e-9") << r << false;
+        r = place;
+        r.name = "Lodz";
+        QTest::newRow("name without its accents") << r << false;
+        r = place;
+        r.outline[1] += QPointF(1e-10, 0);
+        QTest::newRow("outline point within fuzz") << r << true;
+        r = place;
+        r.outline[1] += QPointF(0.5, 0);
+        QTest::newRow("outline point moved") << r << false;
+        r = place;
+        r.outline.removeLast();
+        QTest::newRow("outline shorter") << r << false;
+        r = place;
+        r.labelBoxDefault = 1;
+        QTest::newRow("label box made") << r << false;
+        r = place;
+        r.anchorEnd = QPointF(0.1, 0.2);
+        QTest::newRow("anchor point") << r << false;
+        r = place;
+        r.value2 = 0.0f;
+        QTest::newRow("second number") << r << false;
+    }
+
+    void mapObjectRecordsCompare()
+    {
+        QFETCH(MapObjectInfo, other);
+        QFETCH(bool, equal);
+        const MapObjectInfo place = registerHit();
+        QCOMPARE(place == other, equal);
+        QCOMPARE(other == place, equal);
+        QCOMPARE(place != other, !equal);
+        QVERIFY(other == other);
+    }
+
+    void notANumberNeverEquals()
+    {
+        MapObjectInfo a;
+        a.value1 = std::numeric_limits<float>::quiet_NaN();
+        const MapObjectInfo b = a;
+        QVERIFY(a != b);
     }
 
     // A second load while the parser still reads a large first one (at once, or a moment

@@ -541,6 +541,10 @@ int childMain(int argc, char **argv)
             report(QStringLiteral("BOX\t%1\t%2").arg(box->windowTitle(), box->text()));
             if (script == "location")
                 report(QStringLiteral("BOXCLASS\t%1").arg(box->metaObject()->className()));
+            if (script == "clienttile") {
+                QWidget *tile = app->plattform()->shownSplashTile();
+                report(QStringLiteral("TILE\t%1").arg(tile && tile->isVisible()));
+            }
             const QString answer = answers.isEmpty() ? QStringLiteral("ok") : answers.takeFirst();
             QAbstractButton *button = box->button(answer == "yes"
                     ? QMessageBox::Yes
@@ -1074,6 +1078,34 @@ private slots:
         // The map thumbnails were unpacked at the edition's start.
         QVERIFY(QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails")));
         QVERIFY(!QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails.zip")));
+    }
+
+    // A client installation shows the starter download on the splash, also when the user
+    // retries it after a download broke off.
+    void clientRetryShowsItsProgress()
+    {
+        QTemporaryDir dir;
+        const QProcessEnvironment env = childEnvironment(dir.path(), "clienttile", "ok,yes,ok,no",
+            "optionen/contentserver=" + base + ";produktmanager/id=900100", false);
+        QDir().mkpath(dir.filePath("shared/Kartovia/Material"));
+        QFile config(dir.filePath("shared/Kartovia/index.dat"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("CLIENTMODE\t1\n");
+        config.close();
+        // Every download breaks off after a few bytes.
+        QVERIFY(testtools::controlContentServer(base, "drop=100"));
+        const ChildResult r = runChild(env);
+        QVERIFY(testtools::controlContentServer(base, "drop=0"));
+        QCOMPARE(r.boxes.size(), 4);
+        QVERIFY2(r.boxes.at(1).contains("Startpaketes"), qPrintable(r.boxes.at(1)));
+        QStringList tiles;
+        for (const QString &line : r.lines) {
+            if (line.startsWith("TILE\t"))
+                tiles << line.mid(5);
+        }
+        // The error of each run shows over its tile; the questions come after the run.
+        QCOMPARE(tiles, QStringList({"1", "0", "1", "0"}));
+        QCOMPARE(r.exitCode, 0);
     }
 
     // A second start brings the running window forward as it is: still maximised, in the same
