@@ -1206,12 +1206,14 @@ private slots:
         szene->setWithPreview(false);
         const QString file = root->filePath(QStringLiteral("notiz.zr"));
         QVERIFY(szene->writeSzene(file));
-        drawing->deleteAll(false);
-        QVERIFY(drawing->itemList().isEmpty());
+        // Read back while the note is still there: the first view takes the page, and the
+        // second view's note leaves it with its view.
         QVERIFY(szene->selectSzene(file, false));
         QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
         QVERIFY(window()->isNormalViewPage());
         QCOMPARE(view()->view(), window()->mapView());
+        QCOMPARE(view(), control()->viewOne());
+        QVERIFY(!note->isVisible());
         PaintItemManager *shown = view()->drawingController();
         QTRY_COMPARE(shown->itemList().size(), 1);
         auto *item = dynamic_cast<NotizItem5 *>(shown->itemList().first());
@@ -1223,6 +1225,7 @@ private slots:
         QVERIFY(read->anchorPoint());
         QVERIFY(QLineF(read->anchorPoint()->pos(), anchor).length() < 1.5);
         shown->deleteAll(false);
+        drawing->deleteAll(false);
     }
 
     // The symbol tool with no symbol chosen draws nothing, yet its panel is open: when
