@@ -83,8 +83,17 @@ void ZRViewControl::setSplitMode(int type)
     m_activeIndex = isViewTwo(m_activeView) ? 1 : 0;
     if (m_activeView) {
         m_activeView->setActive(false, false);
-        if (window)
+        if (window) {
             fitSceneToView(m_activeView, window->mapView());
+            // A scene read while the other view was shown alone leaves that view's notes on
+            // this page, over a map not theirs; they come back when their view is shown.
+            if (m_otherView && m_otherView != m_activeView) {
+                for (QWidget *note : visibleItemsInStackingOrder(m_otherView->scene())) {
+                    if (note->parentWidget() == window->mapView())
+                        note->hide();
+                }
+            }
+        }
     }
     m_splitMode = SingleView;
 }

@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("IDX") << QStringLiteral("europa.IDX") << false;
         QTest::newRow("other suffix") << QStringLiteral("europa.png") << false;
         QTest::newRow("idx") << QStringLiteral("europa.idx") << true;
+        // A name with a space and letters beyond Latin-1, as a file manager's URL carries it.
+        QTest::newRow("beyond Latin-1") << QStringLiteral("Łódź Москва.idx") << true;
     }
 
     void singleViewShowsDroppedPyramid()

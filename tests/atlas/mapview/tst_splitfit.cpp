@@ -298,11 +298,19 @@ private slots:
         QTest::mouseClick(lower, Qt::LeftButton, {}, lower->rect().center());
         QCOMPARE(view(), control()->viewTwo());
         ZRViewObject *top = control()->viewOne();
+        ZRViewObject *bottom = control()->viewTwo();
+        const QPointF topBefore = mapInPort(top).topLeft();
+        const QPointF bottomBefore = mapInPort(bottom).topLeft();
         QWidget *port = top->view()->viewport();
         const QPoint from = port->rect().center();
         QTest::mousePress(port, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 5; ++i)
-            QTest::mouseMove(port, from + QPoint(8 * i, 5 * i));
+        // The moves with the button held, as the pointer sends them.
+        for (int i = 1; i <= 5; ++i) {
+            const QPoint at = from + QPoint(8 * i, 5 * i);
+            QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &move);
+        }
         QTest::mouseRelease(port, Qt::LeftButton, {}, from + QPoint(40, 25));
         for (ZRViewObject *v : shownViews())
             QVERIFY(settle(v));
@@ -313,6 +321,13 @@ private slots:
                 qPrintable(v->objectName()));
         }
         QCOMPARE(view(), top);
+        // Both maps went along with the pointer, the same way.
+        const QPointF topMoved = mapInPort(top).topLeft() - topBefore;
+        const QPointF bottomMoved = mapInPort(bottom).topLeft() - bottomBefore;
+        QVERIFY2((topMoved - QPointF(40, 25)).manhattanLength() <= 2,
+            qPrintable(QStringLiteral("%1,%2").arg(topMoved.x()).arg(topMoved.y())));
+        QVERIFY2((bottomMoved - topMoved).manhattanLength() <= 2,
+            qPrintable(QStringLiteral("%1,%2").arg(bottomMoved.x()).arg(bottomMoved.y())));
         QCOMPARE(window()->tabMenu()->height(), layersPanelHeight);
         clickToolbar("TB_SyncMap");
     }

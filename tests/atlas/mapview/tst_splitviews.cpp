@@ -193,12 +193,13 @@ private:
         return !shot.isNull() && shot.save(testtools::buildPath("tests/") + name);
     }
 
-    void wheel(ZRViewObject *v)
+    void wheel(ZRViewObject *v, QPoint at = QPoint(-1, -1))
     {
         QWidget *viewport = v->view()->viewport();
-        const QPoint centre = viewport->rect().center();
-        QWheelEvent event(QPointF(centre), QPointF(viewport->mapToGlobal(centre)), QPoint(),
-            QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        if (at.x() < 0)
+            at = viewport->rect().center();
+        QWheelEvent event(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &event);
     }
 
@@ -945,26 +946,49 @@ private slots:
         control()->activateView(before);
     }
 
-    // With coupling on, one wheel step in the left view zooms both.
+    // With coupling on, one wheel step in the left view zooms both, each about the point
+    // under the pointer, and the right view's navigator frame follows.
     void coupledWheel()
     {
         ZRViewObject *one = control()->viewOne();
         ZRViewObject *two = control()->viewTwo();
+        Button *zoomToScreen = window()->zoomWidget()->zoomToScreenButton(false);
+        QVERIFY(zoomToScreen && zoomToScreen->isEnabled());
         control()->slotClickedItem(Toolbar::SyncMap);
+        // The later tests start uncoupled also when a check here fails.
+        const auto uncouple = qScopeGuard([this] {
+            if (control()->viewsCoupled())
+                control()->slotClickedItem(Toolbar::SyncMap);
+        });
         QVERIFY(control()->isCoupledSplit());
+        // A zoom to the whole map would run in one view only.
+        QVERIFY(!zoomToScreen->isEnabled());
         const float left = one->zoomLevel();
         const float right = two->zoomLevel();
-        wheel(one);
+        const QPoint at(
+            one->view()->viewport()->width() / 4, one->view()->viewport()->height() / 3);
+        const QPointF underPointer = two->scene()->sceneToMap(QPointF(at));
+        const QRectF frame = two->locatorWidget()->frame()->sceneBoundingRect();
+        wheel(one, at);
         QVERIFY(settle(one));
         QVERIFY(one->zoomLevel() > left);
         QVERIFY2(two->zoomLevel() > right,
             qPrintable(QStringLiteral("%1 -> %2").arg(right).arg(two->zoomLevel())));
+        const QPointF still = two->scene()->sceneToMap(QPointF(at));
+        QVERIFY2((still - underPointer).manhattanLength() < 2,
+            qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                           .arg(underPointer.x())
+                           .arg(underPointer.y())
+                           .arg(still.x())
+                           .arg(still.y())));
+        QVERIFY(two->locatorWidget()->frame()->sceneBoundingRect() != frame);
         // A pan of the left view pans the right one by the same delta.
         const QPointF pan = two->scene()->panOffset();
         one->scene()->panBy(QPointF(20, 10));
         QCOMPARE(two->scene()->panOffset() - pan, QPointF(20, 10));
         control()->slotClickedItem(Toolbar::SyncMap);
         QVERIFY(!control()->isCoupledSplit());
+        QVERIFY(zoomToScreen->isEnabled());
     }
 
     // A drag of the frame that starts in the navigator's top-left corner pans the coupled
@@ -1102,9 +1126,24 @@ private slots:
         QMetaObject::invokeMethod(control()->viewOne(), "signalLoading");
         QVERIFY(control()->viewOne()->restoring);
         drawing->deleteAll(false);
+        // Once both are loaded the page lays both views out again, one pixel each way and
+        // back, and keeps its sizes.
+        QSignalSpy firstRect(
+            window()->splitGraphicsView1()->scene(), &QGraphicsScene::sceneRectChanged);
+        QSignalSpy secondRect(
+            window()->splitGraphicsView2()->scene(), &QGraphicsScene::sceneRectChanged);
+        const auto hadWidth = [](const QSignalSpy &spy, int width) {
+            for (const QList<QVariant> &change : spy) {
+                if (qRound(change.at(0).toRectF().width()) == width)
+                    return true;
+            }
+            return false;
+        };
         QMetaObject::invokeMethod(control()->viewTwo(), "signalLoading");
         QVERIFY(!control()->viewOne()->restoring);
         QVERIFY(!control()->viewTwo()->restoring);
+        QTRY_VERIFY(hadWidth(firstRect, sizes.at(0) + 1) && hadWidth(secondRect, sizes.at(1) - 1));
+        QCOMPARE(window()->splitViewPage()->splitter()->sizes(), sizes);
         // The drawing came back with the view it was made in, and only there.
         QCOMPARE(drawing->itemList().size(), 1);
         QCOMPARE(drawing->itemList().at(0)->name, QStringLiteral("Path"));
@@ -1204,12 +1243,14 @@ private slots:
         szene->setWithPreview(false);
         const QString file = root->filePath(QStringLiteral("notiz.zr"));
         QVERIFY(szene->writeSzene(file));
-        drawing->deleteAll(false);
-        QVERIFY(drawing->itemList().isEmpty());
+        // Read back while the note is still there: the first view takes the page, and the
+        // second view's note leaves it with its view.
         QVERIFY(szene->selectSzene(file, false));
         QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
         QVERIFY(window()->isNormalViewPage());
         QCOMPARE(view()->view(), window()->mapView());
+        QCOMPARE(view(), control()->viewOne());
+        QVERIFY(!note->isVisible());
         PaintItemManager *shown = view()->drawingController();
         QTRY_COMPARE(shown->itemList().size(), 1);
         auto *item = dynamic_cast<NotizItem5 *>(shown->itemList().first());
@@ -1221,6 +1262,7 @@ private slots:
         QVERIFY(read->anchorPoint());
         QVERIFY(QLineF(read->anchorPoint()->pos(), anchor).length() < 1.5);
         shown->deleteAll(false);
+        drawing->deleteAll(false);
     }
 
     // The symbol tool with no symbol chosen draws nothing, yet its panel is open: when
