@@ -74,7 +74,7 @@ public slots:
     void slotSetItemsPosition();
 
 private:
-    bool readEntryLayers();
+    void readEntryLayers();
     void setCaption();
     void showBlendLayers(const QStringList &names);
     // The main window's floating panels that are shown.
