@@ -190,6 +190,60 @@ private slots:
         QVERIFY(open(Germany));
         QVERIFY(!slider->item()->isVisible());
     }
+
+    // A member of the group opened by its id (from the register or the browser) shows that
+    // member: the slider stands on its step and the legend is the member's.
+    void blendMemberOpensOnItsStep_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("second") << "900100_030_01_02";
+        QTest::newRow("third") << "900100_030_01_03";
+        QTest::newRow("first") << "900100_030_01_01";
+    }
+
+    void blendMemberOpensOnItsStep()
+    {
+        QFETCH(QString, member);
+        QVERIFY(open(Germany));
+        QVERIFY(open(member));
+        QVERIFY(view()->map()->isBlendable());
+        QTRY_COMPARE(view()->legendeManager()->legendId(), member);
+        const int step = view()->map()->blendMapIds().indexOf(member);
+        Timeslider *slider = view()->timeslider();
+        // The first mark is the track's start; the others' places are listed.
+        QVERIFY(step >= 0 && step <= slider->positions().size());
+        QTRY_COMPARE(
+            int(slider->sliderPosition()), step == 0 ? 0 : slider->positions().at(step - 1));
+    }
+
+    // The group's kinds of comparison enable the slider's layout buttons: 1 side by side (15),
+    // 2 one above the other (14).
+    void blendLayoutButtons_data()
+    {
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<bool>("stacked");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("side by side") << QList<int> {1} << false << true;
+        QTest::newRow("one above the other") << QList<int> {2} << true << false;
+        QTest::newRow("both") << QList<int> {2, 1} << true << true;
+        QTest::newRow("neither") << QList<int> {} << false << false;
+    }
+
+    void blendLayoutButtons()
+    {
+        QFETCH(QList<int>, kinds);
+        QFETCH(bool, stacked);
+        QFETCH(bool, sideBySide);
+        MapEntry *entry = produkt()->mapManager()->mapEntry(BlendHead);
+        QVERIFY(entry && entry->blendGroup);
+        const QList<int> shipped = entry->blendGroup->kinds;
+        auto restore = qScopeGuard([&] { entry->blendGroup->kinds = shipped; });
+        entry->blendGroup->kinds = kinds;
+        QVERIFY(open(BlendHead));
+        TimesliderItem *slider = view()->timeslider()->item();
+        QCOMPARE(slider->isLayoutButtonEnabled(LocatorWidget::StackedStrip), stacked);
+        QCOMPARE(slider->isLayoutButtonEnabled(LocatorWidget::SideBySideStrip), sideBySide);
+    }
 };
 
 int main(int argc, char **argv)
