@@ -131,8 +131,12 @@ void ZRViewObject::loadStartMap()
 {
     if (lastLoaded().isEmpty())
         return;
+    // After a catalogue reload the view gets back the map it showed: what was drawn on it
+    // belongs to that map and stays, as does its undo.
+    m_keepDrawings = mapId() == lastLoaded();
     m_map.reset();
     loadMap(lastLoaded());
+    m_keepDrawings = false;
 }
 
 void ZRViewObject::readEntryLayers()
@@ -205,9 +209,11 @@ void ZRViewObject::loadMap(const QString &id)
             window->utilsWidget()->snapShot()->slotClickedItem(SnapShot::RemoveFrame);
     }
     // Drawings belong to the map they were made on; snapshots may stay if the user wants.
-    m_drawing->askRestoreSnapshots(true);
-    m_drawing->deleteAll(false);
-    m_drawing->clearUndo();
+    if (!m_keepDrawings) {
+        m_drawing->askRestoreSnapshots(true);
+        m_drawing->deleteAll(false);
+        m_drawing->clearUndo();
+    }
     endSearchHighlights();
     setCaption();
     reapplyLayers();

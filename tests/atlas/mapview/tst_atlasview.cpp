@@ -8,6 +8,7 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/Language.h"
+#include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mapview/LocatorWidget.h"
@@ -17,6 +18,7 @@
 #include "mapview/TopTextItem.h"
 
 #include <QDomDocument>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -214,6 +216,29 @@ private slots:
         QVERIFY(step >= 0 && step <= slider->positions().size());
         QTRY_COMPARE(
             int(slider->sliderPosition()), step == 0 ? 0 : slider->positions().at(step - 1));
+    }
+
+    // A catalogue reload (after a download, say) brings the shown map back through the start
+    // map: the line drawn on it stays where it was drawn, and can still be undone.
+    void reloadKeepsTheDrawing()
+    {
+        QVERIFY(open(Germany));
+        PaintItemManager *drawing = view()->drawingController();
+        drawing->deleteAll(false);
+        QVERIFY(mapviewtest::drawLineWithMouse(view()));
+        const auto items = drawing->itemList();
+        QCOMPARE(items.size(), 1);
+        const QRectF drawn = items.first()->sceneBoundingRect();
+        QSignalSpy started(window(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
+        QVERIFY(settle());
+        QVERIFY(view()->map()->entry());
+        QCOMPARE(drawing->itemList(), items);
+        QCOMPARE(items.first()->sceneBoundingRect(), drawn);
+        QVERIFY(drawing->canUndo());
+        drawing->deleteAll(false);
     }
 
     // The group's kinds of comparison enable the slider's layout buttons: 1 side by side (15),
