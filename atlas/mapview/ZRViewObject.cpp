@@ -129,13 +129,16 @@ void ZRViewObject::hideOverlays()
 
 void ZRViewObject::loadStartMap()
 {
-    if (lastLoaded().isEmpty())
+    // After a catalogue reload the start maps have given this view the map it showed; in a
+    // split view the last map loaded may be the other view's.
+    const bool ownMap = !mapId().isEmpty() && mapId() != QLatin1String("default");
+    const QString id = ownMap ? mapId() : lastLoaded();
+    if (id.isEmpty())
         return;
-    // After a catalogue reload the view gets back the map it showed: what was drawn on it
-    // belongs to that map and stays, as does its undo.
-    m_keepDrawings = mapId() == lastLoaded();
+    // What was drawn on the map that comes back belongs to it and stays, as does its undo.
+    m_keepDrawings = ownMap;
     m_map.reset();
-    loadMap(lastLoaded());
+    loadMap(id);
     m_keepDrawings = false;
 }
 

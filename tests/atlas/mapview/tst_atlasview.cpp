@@ -11,12 +11,15 @@
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/Massstab2.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TimesliderItem.h"
 #include "mapview/TopTextItem.h"
 
+#include <QButtonGroup>
 #include <QDomDocument>
 #include <QSignalSpy>
 #include <QtTest>
@@ -268,6 +271,39 @@ private slots:
         TimesliderItem *slider = view()->timeslider()->item();
         QCOMPARE(slider->isLayoutButtonEnabled(LocatorWidget::StackedStrip), stacked);
         QCOMPARE(slider->isLayoutButtonEnabled(LocatorWidget::SideBySideStrip), sideBySide);
+    }
+
+    // Split view, Germany on the left (active) and Europe opened last on the right: after a
+    // catalogue reload each view shows its own map again.
+    void reloadInSplitViewKeepsEachMap()
+    {
+        QVERIFY(open(Germany));
+        QTest::mouseClick(
+            window()->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        QTRY_VERIFY(window()->hasToolbar() && window()->toolbar()->isVisible());
+        window()->toolbar()->item(QStringLiteral("TB_AddMap"))->button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(control()->viewTwo() && control()->viewTwo()->map(), 30000);
+        auto single = qScopeGuard([this] {
+            control()->activateView(0);
+            window()->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button()->click();
+        });
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        control()->activateView(1);
+        QVERIFY(mapviewtest::waitForMapInView(control(), Europe));
+        QVERIFY(mapviewtest::settleView(two));
+        control()->activateView(0);
+        QCOMPARE(view(), one);
+        QCOMPARE(ZRViewObject::lastLoadedMapId(), Europe);
+
+        QSignalSpy started(window(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(one->map()->mapId(), Germany, 30000);
+        QVERIFY(mapviewtest::settleView(one));
+        QCOMPARE(one->topTextItem()->text(), MapExt(Germany).titleWithPage());
+        QCOMPARE(one->scene()->imageSize(), MapExt(Germany).imageSize());
+        QCOMPARE(two->map()->mapId(), Europe);
     }
 };
 
