@@ -129,35 +129,43 @@ void ZRViewObject::hideOverlays()
 
 void ZRViewObject::loadStartMap()
 {
-    if (lastLoaded().isEmpty())
+    // After a catalogue reload the start maps have given this view the map it showed; in a
+    // split view the last map loaded may be the other view's.
+    const bool ownMap = !mapId().isEmpty() && mapId() != QLatin1String("default");
+    const QString id = ownMap ? mapId() : lastLoaded();
+    if (id.isEmpty())
         return;
+    // What was drawn on the map that comes back belongs to it and stays, as does its undo.
+    m_keepDrawings = ownMap;
     m_map.reset();
-    loadMap(lastLoaded());
+    loadMap(id);
+    m_keepDrawings = false;
 }
 
-bool ZRViewObject::readEntryLayers()
+void ZRViewObject::readEntryLayers()
 {
     if (m_map->hasEntryLayers())
-        return true;
+        return;
     QStringList layers;
     if (m_map->starterSzeneExists()) {
         QByteArray data;
         const SzeneFileStatus read = readSzeneFile(m_map->starterSzenePath(), &data);
-        if (read == SzeneFileStatus::TooLarge)
-            qWarning("Starter scene %s not read: larger than a scene may be",
-                qPrintable(m_map->starterSzenePath()));
         QDomDocument document;
-        if (read != SzeneFileStatus::Read || !setXmlContent(document, data, false))
-            return false;
-        const QDomNode node = document.elementsByTagName(QStringLiteral("ebenen")).item(0);
-        if (node.isElement()) {
-            layers = node.toElement().text().split(QStringLiteral("__"));
-            for (QString &layer : layers)
-                layer.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // The starter scene only offers a layer choice: a damaged or oversized one offers
+        // none, and the map still opens rather than leave the last map on screen under its id.
+        if (read != SzeneFileStatus::Read || !setXmlContent(document, data, false)) {
+            qWarning("Starter scene %s not read: no layer choice offered",
+                qPrintable(m_map->starterSzenePath()));
+        } else {
+            const QDomNode node = document.elementsByTagName(QStringLiteral("ebenen")).item(0);
+            if (node.isElement()) {
+                layers = node.toElement().text().split(QStringLiteral("__"));
+                for (QString &layer : layers)
+                    layer.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            }
         }
     }
     m_map->setEntryLayers(layers);
-    return true;
 }
 
 void ZRViewObject::loadMap(const QString &id)
@@ -168,10 +176,22 @@ void ZRViewObject::loadMap(const QString &id)
     if (searchHitPending && !searchHit.mapId.isEmpty() && searchHit.mapId != id)
         searchHitPending = false;
     setMapId(id);
-    if (!readEntryLayers())
-        return;
+    readEntryLayers();
     if (!m_view)
         return;
+    // A map without its pyramid falls back to the empty map before legend, navigator, scale
+    // bar and toolbar are set, so that none of them is left showing the missing one.
+    if (!m_map->idxFileExists()) {
+        const QString mapId = m_map->mapId();
+        if (!mapId.isEmpty() && mapId != QLatin1String("default")) {
+            Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
+                tr("Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden "
+                   "werden: \"%1\" - %2")
+                    .arg(m_map->title(), mapId),
+                QMessageBox::Ok);
+        }
+        resetMap(QString());
+    }
     if (m_map->mapId() != QLatin1String("default"))
         setLoadingCursor();
     if (m_map->legendFileExists())
@@ -192,22 +212,12 @@ void ZRViewObject::loadMap(const QString &id)
             window->utilsWidget()->snapShot()->slotClickedItem(SnapShot::RemoveFrame);
     }
     // Drawings belong to the map they were made on; snapshots may stay if the user wants.
-    m_drawing->askRestoreSnapshots(true);
-    m_drawing->deleteAll(false);
-    m_drawing->clearUndo();
-    endSearchHighlights();
-
-    if (!m_map->idxFileExists()) {
-        const QString mapId = m_map->mapId();
-        if (!mapId.isEmpty() && mapId != QLatin1String("default")) {
-            Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
-                tr("Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden "
-                   "werden: \"%1\" - %2")
-                    .arg(m_map->title(), mapId),
-                QMessageBox::Ok);
-        }
-        resetMap(QString());
+    if (!m_keepDrawings) {
+        m_drawing->askRestoreSnapshots(true);
+        m_drawing->deleteAll(false);
+        m_drawing->clearUndo();
     }
+    endSearchHighlights();
     setCaption();
     reapplyLayers();
     setupTimeslider();

@@ -74,7 +74,7 @@ public slots:
     void slotSetItemsPosition();
 
 private:
-    bool readEntryLayers();
+    void readEntryLayers();
     void setCaption();
     void showBlendLayers(const QStringList &names);
     // The main window's floating panels that are shown.
@@ -88,4 +88,6 @@ private:
     std::unique_ptr<Messwerkzeug> m_measuringTool;
     std::unique_ptr<PathText> m_pathText;
     std::unique_ptr<LegendeManager2> m_legende;
+    // Set while the start map brings back the map this view shows.
+    bool m_keepDrawings = false;
 };

@@ -920,7 +920,8 @@ private slots:
     }
 
     // A press into the navigator of the other view makes that view active, and the layers
-    // panel takes back the height it had while that view was last active.
+    // panel takes back the height it had while that view was last active; only the active
+    // view's navigator frame is red.
     void navigatorPressActivatesItsView()
     {
         const int before = control()->activeIndex();
@@ -943,6 +944,11 @@ private slots:
         pressNavigatorOf(control()->viewTwo());
         QCOMPARE(control()->activeView(), control()->viewTwo());
         QCOMPARE(panel->height(), twoHeight);
+        // Only the active view's navigator frame is drawn red.
+        const auto frameColour
+            = [](ZRViewObject *v) { return v->locatorWidget()->frame()->pen().color(); };
+        QCOMPARE(frameColour(control()->viewTwo()), QColor(Qt::red));
+        QCOMPARE(frameColour(control()->viewOne()), QColor(Qt::white));
         control()->activateView(before);
     }
 

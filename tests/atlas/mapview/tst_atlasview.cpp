@@ -1,0 +1,315 @@
+// The atlas map view in the running program on a copy of the sample edition: the layer names a
+// map's starter scene offers, a map whose pyramid is gone, and the overlays of the blend group.
+#include "ProgramTestMain.h"
+
+#include "../../TestTools.h"
+#include "catalogue/LegendeManager2.h"
+#include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/Language.h"
+#include "drawing/PaintItemManager.h"
+#include "drawing/UtilsWidget.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
+#include "mapview/LocatorWidget.h"
+#include "mapview/Massstab2.h"
+#include "mapview/Timeslider.h"
+#include "mapview/TimesliderItem.h"
+#include "mapview/TopTextItem.h"
+
+#include <QButtonGroup>
+#include <QDomDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QString Germany = QStringLiteral("900100_020_01_01");
+const QString Europe = QStringLiteral("900100_010_01_01");
+const QString BlendHead = QStringLiteral("900100_030_01_01");
+} // namespace
+
+class tst_AtlasView : public mapviewtest::ProgramFixture
+{
+    Q_OBJECT
+
+    QString germanyStarter;
+    QByteArray shippedStarter;
+
+    // Opens the map through the view control, from another map when it is shown already.
+    bool open(const QString &id)
+    {
+        if (view()->mapId() == id
+            && !mapviewtest::waitForMapInView(control(), id == Europe ? Germany : Europe))
+            return false;
+        return mapviewtest::waitForMapInView(control(), id) && settle();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        germanyStarter = MapExt(Germany).starterSzenePath();
+        QFile shipped(germanyStarter);
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        shippedStarter = shipped.readAll();
+    }
+
+    // The layer names of Germany's starter scene become the catalogue entry's entry layers
+    // when the map is opened, and the map is shown in any case.
+    void starterSceneLayers_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("layers");
+        const QByteArray head = "<?xml version=\"1.0\"?>\n<zr><scene><manager id=\"map\"><view>"
+                                "<mapInfo mapId=\"900100_020_01_01\">";
+        const QByteArray tail = "</mapInfo></view></manager></scene></zr>\n";
+        QTest::newRow("trailing separator") << head + "<ebenen>Relief__Flüsse__</ebenen>"
+                + tail << QStringList {"Relief", QString::fromUtf8("Flüsse"), QString()};
+        QTest::newRow("line break in a name")
+            << head + "<ebenen>Grenzen und\nStädte__Flüsse</ebenen>" + tail
+            << QStringList {QString::fromUtf8("Grenzen und Städte"), QString::fromUtf8("Flüsse")};
+        QTest::newRow("first of two, nested deeper")
+            << head + "<a><ebenen>Relief</ebenen></a><ebenen>Grenzen</ebenen>" + tail
+            << QStringList {"Relief"};
+        QTest::newRow("no layer element") << head + tail << QStringList();
+        QTest::newRow("no starter scene") << QByteArray() << QStringList();
+        QTest::newRow("cut off") << head.left(head.size() - 10) << QStringList();
+    }
+
+    void starterSceneLayers()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, layers);
+        QVERIFY(open(Europe));
+        QFile::remove(germanyStarter);
+        if (!document.isEmpty()) {
+            QFile file(germanyStarter);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(document), qint64(document.size()));
+        }
+        // The catalogue keeps what it read once; this run reads the file again.
+        MapEntry *entry = produkt()->mapManager()->mapEntry(Germany);
+        QVERIFY(entry);
+        entry->setFlag(MapEntry::FlagLayersStored, false);
+        entry->entryLayers.clear();
+
+        QVERIFY(open(Germany));
+        auto *map = static_cast<MapExt *>(view()->map());
+        QCOMPARE(map->hasEntryLayers(), !layers.isEmpty());
+        QCOMPARE(map->entryLayers(), layers);
+        // Germany is what the view shows, caption and legend included.
+        QCOMPARE(view()->scene()->imageSize(), MapExt(Germany).imageSize());
+        QCOMPARE(view()->topTextItem()->text(), map->titleWithPage());
+        QVERIFY(view()->topTextItem()->isVisible());
+        QCOMPARE(view()->legendeManager()->legendId(), Germany);
+    }
+
+    void restoreStarterScene()
+    {
+        QFile file(germanyStarter);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(shippedStarter), qint64(shippedStarter.size()));
+    }
+
+    // A map whose pyramid file is gone: the box names it, the view falls back to the empty
+    // map, and neither the scale bar nor the legend of the map asked for stays. When the file
+    // is back, the start map is the one asked for last.
+    void missingPyramid_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("de") << "de"
+                            << "Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis "
+                               "gefunden werden: \"%1\" - %2";
+        QTest::newRow("en") << "en"
+                            << "The chosen map could not be found in your material folder: "
+                               "\"%1\" - %2";
+    }
+
+    void missingPyramid()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QVERIFY(open(Germany));
+        QVERIFY(view()->scaleBar()->isShown());
+        QVERIFY(setLanguage(language));
+        auto german = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
+        const QString idx = MapExt(Europe).idxPath();
+        QVERIFY(QFile::rename(idx, idx + ".away"));
+        auto back = qScopeGuard([idx] { QFile::rename(idx + ".away", idx); });
+        const QString title = MapExt(Europe).title();
+
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Ok, 20000);
+        control()->slotChangeMapView(Europe);
+        QTRY_VERIFY_WITH_TIMEOUT(box->answered, 20000);
+        QCOMPARE(box->title, QStringLiteral("Information"));
+        QCOMPARE(box->text, text.arg(title, Europe));
+        QCOMPARE(view()->mapId(), QStringLiteral("default"));
+        QVERIFY(!view()->topTextItem()->isVisible());
+        QVERIFY(!view()->scaleBar()->isShown());
+        QVERIFY(!view()->scaleBar()->bar()->isVisible());
+        QCOMPARE(view()->legendeManager()->legendId(), QString());
+        QVERIFY(!window()->utilsWidget()->button(UtilsWidget::Measure)->isEnabled());
+        QCOMPARE(ZRViewObject::lastLoadedMapId(), Europe);
+
+        back.dismiss();
+        QVERIFY(QFile::rename(idx + ".away", idx));
+        view()->loadStartMap();
+        QTRY_COMPARE(view()->mapId(), Europe);
+        QVERIFY(settle());
+        QVERIFY(view()->scaleBar()->isShown());
+        QCOMPARE(view()->legendeManager()->legendId(), Europe);
+    }
+
+    // The blend group: its time slider named after the view, and the navigator's strips of
+    // the members' thumbnails, side by side and one above the other, 2 pixels apart. Another
+    // map hides the slider again.
+    void blendGroupOverlays()
+    {
+        QVERIFY(open(BlendHead));
+        Timeslider *slider = view()->timeslider();
+        QCOMPARE(slider->objectName(), QStringLiteral("ViewObject1_ViewTimeslider"));
+        QVERIFY(slider->item()->isVisible());
+        const QStringList members = view()->map()->blendMapIds();
+        QCOMPARE(members.size(), 3);
+        const QSize last = Map::thumbnailFor(members.last()).size();
+        QVERIFY(!last.isEmpty());
+        const int n = members.size();
+        LocatorWidget *navigator = view()->locatorWidget();
+        QCOMPARE(navigator->stripPixmap(LocatorWidget::SideBySideStrip).size(),
+            QSize(n * (last.width() + 2) - 2, last.height()));
+        QCOMPARE(navigator->stripPixmap(LocatorWidget::StackedStrip).size(),
+            QSize(last.width(), n * last.height() + 2 * n - 2));
+
+        // The slider's state goes into the view's "mapInfo".
+        QDomDocument document;
+        QDomElement parent = document.createElement(QStringLiteral("view"));
+        document.appendChild(parent);
+        view()->writeViewState(parent);
+        const QDomElement info = parent.firstChildElement(QStringLiteral("mapInfo"));
+        QCOMPARE(info.attribute(QStringLiteral("mapId")), BlendHead);
+        QVERIFY(!info.firstChildElement(QStringLiteral("variante")).isNull());
+
+        QVERIFY(open(Germany));
+        QVERIFY(!slider->item()->isVisible());
+    }
+
+    // A member of the group opened by its id (from the register or the browser) shows that
+    // member: the slider stands on its step and the legend is the member's.
+    void blendMemberOpensOnItsStep_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("second") << "900100_030_01_02";
+        QTest::newRow("third") << "900100_030_01_03";
+        QTest::newRow("first") << "900100_030_01_01";
+    }
+
+    void blendMemberOpensOnItsStep()
+    {
+        QFETCH(QString, member);
+        QVERIFY(open(Germany));
+        QVERIFY(open(member));
+        QVERIFY(view()->map()->isBlendable());
+        QTRY_COMPARE(view()->legendeManager()->legendId(), member);
+        const int step = view()->map()->blendMapIds().indexOf(member);
+        Timeslider *slider = view()->timeslider();
+        // The first mark is the track's start; the others' places are listed.
+        QVERIFY(step >= 0 && step <= slider->positions().size());
+        QTRY_COMPARE(
+            int(slider->sliderPosition()), step == 0 ? 0 : slider->positions().at(step - 1));
+    }
+
+    // A catalogue reload (after a download, say) brings the shown map back through the start
+    // map: the line drawn on it stays where it was drawn, and can still be undone.
+    void reloadKeepsTheDrawing()
+    {
+        QVERIFY(open(Germany));
+        PaintItemManager *drawing = view()->drawingController();
+        drawing->deleteAll(false);
+        QVERIFY(mapviewtest::drawLineWithMouse(view()));
+        const auto items = drawing->itemList();
+        QCOMPARE(items.size(), 1);
+        const QRectF drawn = items.first()->sceneBoundingRect();
+        QSignalSpy started(window(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
+        QVERIFY(settle());
+        QVERIFY(view()->map()->entry());
+        QCOMPARE(drawing->itemList(), items);
+        QCOMPARE(items.first()->sceneBoundingRect(), drawn);
+        QVERIFY(drawing->canUndo());
+        drawing->deleteAll(false);
+    }
+
+    // The group's kinds of comparison enable the slider's layout buttons: 1 side by side (15),
+    // 2 one above the other (14).
+    void blendLayoutButtons_data()
+    {
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<bool>("stacked");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("side by side") << QList<int> {1} << false << true;
+        QTest::newRow("one above the other") << QList<int> {2} << true << false;
+        QTest::newRow("both") << QList<int> {2, 1} << true << true;
+        QTest::newRow("neither") << QList<int> {} << false << false;
+    }
+
+    void blendLayoutButtons()
+    {
+        QFETCH(QList<int>, kinds);
+        QFETCH(bool, stacked);
+        QFETCH(bool, sideBySide);
+        MapEntry *entry = produkt()->mapManager()->mapEntry(BlendHead);
+        QVERIFY(entry && entry->blendGroup);
+        const QList<int> shipped = entry->blendGroup->kinds;
+        auto restore = qScopeGuard([&] { entry->blendGroup->kinds = shipped; });
+        entry->blendGroup->kinds = kinds;
+        QVERIFY(open(BlendHead));
+        TimesliderItem *slider = view()->timeslider()->item();
+        QCOMPARE(slider->isLayoutButtonEnabled(LocatorWidget::StackedStrip), stacked);
+        QCOMPARE(slider->isLayoutButtonEnabled(LocatorWidget::SideBySideStrip), sideBySide);
+    }
+
+    // Split view, Germany on the left (active) and Europe opened last on the right: after a
+    // catalogue reload each view shows its own map again.
+    void reloadInSplitViewKeepsEachMap()
+    {
+        QVERIFY(open(Germany));
+        QTest::mouseClick(
+            window()->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        QTRY_VERIFY(window()->hasToolbar() && window()->toolbar()->isVisible());
+        window()->toolbar()->item(QStringLiteral("TB_AddMap"))->button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(control()->viewTwo() && control()->viewTwo()->map(), 30000);
+        auto single = qScopeGuard([this] {
+            control()->activateView(0);
+            window()->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button()->click();
+        });
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        control()->activateView(1);
+        QVERIFY(mapviewtest::waitForMapInView(control(), Europe));
+        QVERIFY(mapviewtest::settleView(two));
+        control()->activateView(0);
+        QCOMPARE(view(), one);
+        QCOMPARE(ZRViewObject::lastLoadedMapId(), Europe);
+
+        QSignalSpy started(window(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(one->map()->mapId(), Germany, 30000);
+        QVERIFY(mapviewtest::settleView(one));
+        QCOMPARE(one->topTextItem()->text(), MapExt(Germany).titleWithPage());
+        QCOMPARE(one->scene()->imageSize(), MapExt(Germany).imageSize());
+        QCOMPARE(two->map()->mapId(), Europe);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_AtlasView>(argc, argv);
+}
+
+#include "tst_atlasview.moc"
