@@ -280,8 +280,11 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
     if (ids.isEmpty())
         return;
     QStringList titles;
-    for (const QString &id : ids)
-        titles << catalogue()->mapTitle(id);
+    for (const QString &id : ids) {
+        // A map the catalogue does not know yet is named by its id, not by empty quotes.
+        const QString title = catalogue()->mapTitle(id);
+        titles << (title.isEmpty() ? id : title);
+    }
     const int answer
         = Messages::shared()->question(ShellHooks::topWidget(), tr("Fehlendes Kartenmaterial"),
             missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);

@@ -201,6 +201,20 @@ private slots:
         QTRY_VERIFY(!home->isVisible());
     }
 
+    // A map the catalogue does not know is named by its id in the download offer.
+    void unknownMapNamedByItsId()
+    {
+        const QString unknown = QStringLiteral("900100_077_01_01");
+        QVERIFY(produkt()->mapManager()->mapTitle(unknown).isEmpty());
+        const QString before = view()->map()->mapId();
+        BoxAnswerer boxes;
+        control()->slotChangeMapView(unknown);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.value(0).contains(QLatin1Char('"') + unknown + QLatin1Char('"')),
+            qPrintable(boxes.seen.value(0)));
+        QCOMPARE(view()->map()->mapId(), before);
+    }
+
     void missingMapsTextForTwo()
     {
         QCOMPARE(ZRViewControl::missingMapsText({"A", "B"}),
@@ -413,6 +427,20 @@ private slots:
         QCOMPARE(maps->history().size(), qMin(history.size() + 1, int(ZRViewControl::historySize)));
         QTRY_COMPARE(view()->legendeManager()->legendId(), BlendHead);
         QVERIFY(settle());
+    }
+
+    // While a map loads its view shows the wait cursor of the edition's view cursors, and the
+    // arrow once the map is drawn.
+    void loadingShowsTheWaitCursor()
+    {
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        QVERIFY(settle());
+        QWidget *viewport = view()->view()->viewport();
+        QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+        control()->slotChangeMapView(Europe);
+        QCOMPARE(viewport->cursor().shape(), Qt::WaitCursor);
+        QVERIFY(settle());
+        QTRY_COMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
     }
 
     // A catalogue reload frees every entry: the views let go of theirs at once and find the
