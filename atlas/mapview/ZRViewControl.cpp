@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -203,12 +204,21 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
         view->searchHitPending = false;
         return;
     }
-    if (askSaveArmed && askSaveScene()) {
+    // After a Yes to the save question the road passes without asking, unless the scene was
+    // not saved after all: the new map would drop its drawings.
+    const bool armed = askSaveArmed;
+    const bool recheck = m_saveAnswered && view == m_activeView;
+    if (recheck)
+        m_saveAnswered = false;
+    if ((armed || recheck) && askSaveScene(recheck)) {
         // The map is not opened: a hit waiting for it would otherwise be outlined on the map
         // that stays, at its next drawing.
         view->searchHitPending = false;
         return;
     }
+    // The road after a Yes leaves the browser open, asked again or not.
+    if (!armed)
+        askSaveArmed = false;
     // A new road replaces this view's waiting load, not the other view's.
     m_waitingLoads.remove(view);
     pendingLoad = !m_waitingLoads.isEmpty();
@@ -270,8 +280,11 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
     if (ids.isEmpty())
         return;
     QStringList titles;
-    for (const QString &id : ids)
-        titles << catalogue()->mapTitle(id);
+    for (const QString &id : ids) {
+        // A map the catalogue does not know yet is named by its id, not by empty quotes.
+        const QString title = catalogue()->mapTitle(id);
+        titles << (title.isEmpty() ? id : title);
+    }
     const int answer
         = Messages::shared()->question(ShellHooks::topWidget(), tr("Fehlendes Kartenmaterial"),
             missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);
@@ -301,9 +314,17 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
 
 bool ZRViewControl::askSaveScene()
 {
+    const bool recheck = std::exchange(m_saveAnswered, false);
+    return askSaveScene(recheck);
+}
+
+bool ZRViewControl::askSaveScene(bool recheck)
+{
     if (!askSaveArmed) {
         askSaveArmed = true;
-        return false;
+        // Drawings still unsaved after a Yes (the save window was closed) are asked about again.
+        if (!recheck)
+            return false;
     }
     // Text items alone are no scene worth keeping.
     if (!m_activeView || !m_activeView->drawingController()->hasDrawingItems())
@@ -318,6 +339,7 @@ bool ZRViewControl::askSaveScene()
         return false;
     // The next opening road, after the save, neither asks again nor closes the browser.
     askSaveArmed = false;
+    m_saveAnswered = true;
     if (MainWindowHost *window = AppContext::currentMainWindow())
         window->toolbar()->slotClickedItem(Toolbar::SaveScene);
     return true;

@@ -207,6 +207,8 @@ private:
     QDomElement m_sceneElement;
     std::unique_ptr<ViewLayoutRecord> m_layoutRecord;
     QList<ZRViewObject *> m_loadedViews;
+    // Set by a Yes to the save question: the next road asks again if nothing was saved.
+    bool m_saveAnswered = false;
     // Height of the layers panel per view object name, kept while the other view is active.
     QHash<QString, int> m_tabMenuHeights;
     std::unique_ptr<Map3DManager2> m_map3DManager;
@@ -227,4 +229,5 @@ private:
     ZRViewObject *senderView() const;
     ZRViewObject *partnerOf(ZRViewObject *view) const;
     bool isSplitPageShown() const;
+    bool askSaveScene(bool recheck);
 };

@@ -70,8 +70,9 @@ private:
     }
 
     // A click on an edition in the editions tab of the map browser, confirmed; anything asked
-    // after that is answered No. Returns once the edition has started.
-    void switchFromEditionsPage(const QString &id, const QString &title)
+    // after that is answered No. Returns once the edition has started; `saveQuestions` save
+    // questions about drawings left unsaved are expected after the confirmation.
+    void switchFromEditionsPage(const QString &id, const QString &title, int saveQuestions = 0)
     {
         ZRUbersichtenWidget2 *overview = window()->ubersichtenWidget();
         overview->showOverview();
@@ -105,8 +106,10 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(initialised.count() > 0, 120000);
         answer.stop();
         QCOMPARE(produkt()->produktInfoId(), id);
-        QVERIFY2(asked.size() == 1, qPrintable(asked.join(QStringLiteral(" | "))));
+        QVERIFY2(asked.size() == 1 + saveQuestions, qPrintable(asked.join(QStringLiteral(" | "))));
         QVERIFY2(asked.first().contains(title), qPrintable(asked.first()));
+        for (int i = 1; i < asked.size(); ++i)
+            QVERIFY2(asked.at(i).contains(QStringLiteral("speichern")), qPrintable(asked.at(i)));
     }
 
 private slots:
@@ -192,8 +195,9 @@ private slots:
             qPrintable(saveQuestion->text));
         QCOMPARE(produkt()->produktInfoId(), QStringLiteral("900100"));
 
-        // A plain switch: a click on the second edition in the editions tab, confirmed.
-        switchFromEditionsPage(QStringLiteral("900101"), QStringLiteral("Zweite Ausgabe"));
+        // A plain switch: a click on the second edition in the editions tab, confirmed. The
+        // line was never saved (the save window was left alone): it is asked about once more.
+        switchFromEditionsPage(QStringLiteral("900101"), QStringLiteral("Zweite Ausgabe"), 1);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!BasisApplication::hasLoadFile());

@@ -872,9 +872,13 @@ private slots:
         window()->szeneInputWidget()->slotClose();
         QTRY_VERIFY(!window()->szeneInputWidget()->isVisible());
 
+        // The window was closed without saving: the line is asked about once more.
         QVERIFY(list->ui->btnStartAufgabe->isEnabled());
+        const auto again = mapviewtest::answerNextBox(QMessageBox::No);
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
-        QVERIFY(lessons()->isLessonRunning());
+        QTRY_VERIFY(again->answered);
+        QCOMPARE(again->text, QStringLiteral("Möchten Sie die aktuelle Szene speichern?"));
+        QTRY_VERIFY(lessons()->isLessonRunning());
         QTRY_VERIFY_WITH_TIMEOUT(lessons()->rivArur()->isTargetActive(), 15000);
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());

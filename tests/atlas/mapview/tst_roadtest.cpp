@@ -4,8 +4,10 @@
 #include "ProgramTestMain.h"
 
 #include "../../TestFolders.h"
+#include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapObjectInfo.h"
+#include "catalogue/Szene.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
 #include "core/Settings.h"
@@ -13,6 +15,7 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
 #include "mapview/OpenGLWidget.h"
+#include "mapview/Timeslider.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
@@ -27,9 +30,11 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QDomDocument>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -46,6 +51,7 @@ const QString Germany = QStringLiteral("900100_020_01_01");
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Packed = QStringLiteral("900100_030_01_03");
 const QString Europe = QStringLiteral("900100_010_01_01");
+const QString BlendHead = QStringLiteral("900100_030_01_01");
 const QString SaveQuestion = QStringLiteral("Achtung | Möchten Sie die aktuelle Szene speichern?");
 
 using mapviewtest::app;
@@ -134,7 +140,7 @@ private slots:
         QCOMPARE(view()->view(), produkt()->skinManager()->mapView());
     }
 
-    // Ids the road refuses without a message leave the shown map as it is.
+    // Ids the road refuses leave the shown map as it is, and say nothing.
     void refusedIds_data()
     {
         QTest::addColumn<QString>("id");
@@ -148,7 +154,9 @@ private slots:
         QFETCH(QString, id);
         const QString before = view()->map()->mapId();
         const QStringList history = produkt()->mapManager()->history();
+        BoxAnswerer boxes;
         control()->slotChangeMapView(id);
+        QCOMPARE(boxes.seen, QStringList());
         QCOMPARE(view()->map()->mapId(), before);
         QCOMPARE(produkt()->mapManager()->history(), history);
     }
@@ -157,16 +165,10 @@ private slots:
     {
         QVERIFY(QDir(material(World)).removeRecursively());
         const QString before = view()->map()->mapId();
-        QString seen;
-        QTimer::singleShot(100, [&seen] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen = box->windowTitle() + QStringLiteral(" | ") + box->text();
-            box->button(QMessageBox::No)->click();
-        });
+        BoxAnswerer boxes;
         control()->slotChangeMapView(World);
-        QCOMPARE(seen,
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.value(0),
             QStringLiteral("Fehlendes Kartenmaterial | Es soll die Karte \"")
                 + produkt()->mapManager()->mapTitle(World)
                 + QStringLiteral("\" angezeigt werden. Diese Karte befindet sich nicht in Ihrem "
@@ -201,6 +203,20 @@ private slots:
         QTRY_VERIFY(!home->isVisible());
     }
 
+    // A map the catalogue does not know is named by its id in the download offer.
+    void unknownMapNamedByItsId()
+    {
+        const QString unknown = QStringLiteral("900100_077_01_01");
+        QVERIFY(produkt()->mapManager()->mapTitle(unknown).isEmpty());
+        const QString before = view()->map()->mapId();
+        BoxAnswerer boxes;
+        control()->slotChangeMapView(unknown);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.value(0).contains(QLatin1Char('"') + unknown + QLatin1Char('"')),
+            qPrintable(boxes.seen.value(0)));
+        QCOMPARE(view()->map()->mapId(), before);
+    }
+
     void missingMapsTextForTwo()
     {
         QCOMPARE(ZRViewControl::missingMapsText({"A", "B"}),
@@ -216,7 +232,9 @@ private slots:
         QVERIFY(!QFile::exists(material(Packed)));
         const QStringList members = control()->mapsToUnpack(Packed);
         QVERIFY(members.contains(Packed));
+        BoxAnswerer boxes;
         control()->slotChangeMapView(Packed);
+        QCOMPARE(boxes.seen, QStringList());
         QVERIFY(control()->pendingLoad);
         QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Packed, 30000);
         QVERIFY(!control()->pendingLoad);
@@ -389,18 +407,22 @@ private slots:
     }
 
     // A line drawn on the map: opening another map asks to save the scene first. No opens
-    // the map; Yes opens the save-scene window and keeps the map and the line, and the next
-    // request opens the map without asking again.
+    // the map. Yes opens the save-scene window and keeps the map and the line; once the scene
+    // is saved there, the next request opens the map without asking again. A window closed
+    // without saving leaves the line unsaved, and the next request asks once more.
     void unsavedDrawingAsksFirst_data()
     {
         QTest::addColumn<bool>("save");
-        QTest::newRow("no") << false;
-        QTest::newRow("yes") << true;
+        QTest::addColumn<bool>("saveInWindow");
+        QTest::newRow("no") << false << false;
+        QTest::newRow("yes, saved") << true << true;
+        QTest::newRow("yes, window closed") << true << false;
     }
 
     void unsavedDrawingAsksFirst()
     {
         QFETCH(bool, save);
+        QFETCH(bool, saveInWindow);
         const QString shown = view()->map()->mapId();
         const QString other = shown == Germany ? Europe : Germany;
         PaintItemManager *drawing = view()->drawingController();
@@ -421,12 +443,70 @@ private slots:
         }
         QCOMPARE(view()->map()->mapId(), shown);
         QVERIFY(drawing->hasDrawingItems());
-        QTRY_VERIFY(window->szeneInputWidget()->isVisible());
-        window->szeneInputWidget()->slotClose();
-        QTRY_VERIFY(!window->szeneInputWidget()->isVisible());
+        ZRSzeneInputWidget *form = window->szeneInputWidget();
+        QTRY_VERIFY(form->isVisible());
+        if (saveInWindow) {
+            const QString name = QString::fromUtf8("Ausflug nach Łódź");
+            form->findChild<QLineEdit *>(QStringLiteral("lineFileNamen"))->insert(name);
+            form->findChild<QCheckBox *>(QStringLiteral("chkPreview"))->setChecked(false);
+            QTest::mouseClick(
+                form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneSpeichern")),
+                Qt::LeftButton);
+            QTRY_VERIFY(!form->isVisible());
+            QTRY_VERIFY(QFileInfo::exists(produkt()->szene()->szenePath(name)));
+        } else {
+            form->slotClose();
+            QTRY_VERIFY(!form->isVisible());
+        }
+        // The map is asked for again from the browser, which that request leaves open.
+        ZRUbersichtenWidget2 *browser = window->ubersichtenWidget();
+        browser->showOverview();
+        QTRY_VERIFY(browser->isVisible());
         control()->slotChangeMapView(other);
-        QCOMPARE(boxes.seen, QStringList {SaveQuestion});
+        const QStringList asked
+            = saveInWindow ? QStringList {SaveQuestion} : QStringList {SaveQuestion, SaveQuestion};
+        QCOMPARE(boxes.seen, asked);
         QCOMPARE(view()->map()->mapId(), other);
+        QVERIFY(browser->isVisible());
+        window->closeUbersichten();
+        QTRY_VERIFY(!browser->isVisible());
+    }
+
+    // A blend group counts as shown only with the asked member's legend: picked again while
+    // the time slider shows another member, the map is loaded anew at that member.
+    void blendMemberShownByItsLegend()
+    {
+        QVERIFY(mapviewtest::waitForMapInView(control(), BlendHead));
+        QVERIFY(settle());
+        ZRMapManager *maps = produkt()->mapManager();
+        const QStringList history = maps->history();
+        control()->slotChangeMapView(BlendHead);
+        QCOMPARE(maps->history(), history);
+
+        const QString last = view()->map()->blendMapIds().value(2);
+        QVERIFY(!last.isEmpty());
+        view()->timeslider()->setSliderPosition(Timeslider::trackLength());
+        QTRY_COMPARE(view()->legendeManager()->legendId(), last);
+        QVERIFY(settle());
+        control()->slotChangeMapView(BlendHead);
+        QCOMPARE(maps->history().value(0), BlendHead);
+        QCOMPARE(maps->history().size(), qMin(history.size() + 1, int(ZRViewControl::historySize)));
+        QTRY_COMPARE(view()->legendeManager()->legendId(), BlendHead);
+        QVERIFY(settle());
+    }
+
+    // While a map loads its view shows the wait cursor of the edition's view cursors, and the
+    // arrow once the map is drawn.
+    void loadingShowsTheWaitCursor()
+    {
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        QVERIFY(settle());
+        QWidget *viewport = view()->view()->viewport();
+        QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+        control()->slotChangeMapView(Europe);
+        QCOMPARE(viewport->cursor().shape(), Qt::WaitCursor);
+        QVERIFY(settle());
+        QTRY_COMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
     }
 
     // A catalogue reload frees every entry: the views let go of theirs at once and find the
