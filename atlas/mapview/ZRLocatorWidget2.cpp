@@ -13,6 +13,7 @@
 #include "ui_HeaderWidget.h"
 
 #include <QGraphicsPixmapItem>
+#include <QMoveEvent>
 #include <QSizeGrip>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -167,8 +168,6 @@ void ZRLocatorWidget2::resizeToLocators(const QSizeF &size)
             at.setY(qMax(main.top(), main.bottom() + 1 - margin - height()));
         move(at);
     }
-    if (mode != -1)
-        m_splitPlace = pos();
 }
 
 void ZRLocatorWidget2::setSplitMode(int mode)
@@ -188,7 +187,7 @@ void ZRLocatorWidget2::setSplitMode(int mode)
             // room for two: the map goes back into the box it had on the single page, and the
             // panel to its place then, unless the user dragged it during the split.
             shown->slotResizeView(m_singleViewSize);
-            if (pos() == m_splitPlace)
+            if (!m_draggedInSplit)
                 at = m_singleGeometry.topLeft();
         }
         QRectF m;
@@ -224,12 +223,21 @@ void ZRLocatorWidget2::setSplitMode(int mode)
         m_singleViewSize = m_single->view()->size();
         const QGraphicsPixmapItem *thumbnail = shownLocator()->thumbnailItem(0);
         m_singleThumbnail = thumbnail ? thumbnail->pixmap().cacheKey() : 0;
+        m_draggedInSplit = false;
     }
     m_splitter->setOrientation(mode == 1 ? Qt::Horizontal : Qt::Vertical);
     m_stack->setCurrentIndex(1);
     resizeToLocators(QSizeF(-1, -1));
     updatePosition();
-    m_splitPlace = pos();
+}
+
+void ZRLocatorWidget2::moveEvent(QMoveEvent *event)
+{
+    ZRWidget::moveEvent(event);
+    // Only a drag by the user keeps the panel where it is after the split: the main window
+    // re-places its panels by itself when its size settles, which may come during a split.
+    if (leftButtonDown && m_stack->currentIndex() != 0)
+        m_draggedInSplit = true;
 }
 
 void ZRLocatorWidget2::toggleFold()

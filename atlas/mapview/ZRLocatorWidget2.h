@@ -36,6 +36,9 @@ public slots:
     void setVisible(bool visible) override;
     void slotClickedItem(int id);
 
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
 private slots:
     void slotResizeView(QSize size);
 
@@ -50,9 +53,9 @@ private:
     LocatorWidget *m_first;
     LocatorWidget *m_second;
     // The panel, its navigator's size and the thumbnail it showed on the single page before
-    // a split, and where the split left the panel.
+    // a split, and whether the user dragged the panel during the split.
     QRect m_singleGeometry;
     QSize m_singleViewSize;
     qint64 m_singleThumbnail = 0;
-    QPoint m_splitPlace;
+    bool m_draggedInSplit = false;
 };

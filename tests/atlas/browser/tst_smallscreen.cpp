@@ -1,7 +1,8 @@
 // The program on a small screen (1280 x 800, tests/CMakeLists: an X server of its own at that
 // size): the map browser opens clear of the main window's top bar, whose search field and
 // buttons stay reachable while it is open; a map opened from it shows its title whole, clear of
-// the panels that float over the map, and the navigator goes back to its place after a split.
+// the panels that float over the map, and the navigator goes back to its place after a split
+// unless the user dragged it then.
 #include "../mapview/ProgramTestMain.h"
 
 #include "../mapview/MeasuringCardCheck.h"
@@ -16,6 +17,7 @@
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/MainGraphicsView.h"
@@ -30,7 +32,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 class tst_SmallScreen : public mapviewtest::ProgramFixture
@@ -38,6 +42,22 @@ class tst_SmallScreen : public mapviewtest::ProgramFixture
     Q_OBJECT
 
 private:
+    // Presses the panel's header, moves by the offset in steps and lets go, as the user
+    // drags a panel.
+    static void dragHeader(QWidget *panel, QWidget *header, const QPoint &by, int steps)
+    {
+        QWindow *window = panel->windowHandle();
+        QPoint at = header->mapToGlobal(QPoint(header->width() / 3, header->height() / 2));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(at));
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint next = at + by * i / steps - by * (i - 1) / steps;
+            QTest::mouseMove(window, panel->mapFromGlobal(next));
+            at = next;
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(at));
+        QCoreApplication::processEvents();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -105,6 +125,7 @@ private slots:
 
         QTest::mouseClick(
             main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
+        const QPoint splitPlace = navigator->pos();
         QTRY_VERIFY(!main->isNormalViewPage());
         QTRY_VERIFY_WITH_TIMEOUT(control()->otherView() && control()->otherView()->map(), 30000);
         QVERIFY(mapviewtest::waitForMapInView(control(), germany));
@@ -113,6 +134,12 @@ private slots:
             main->closeUbersichten();
         // The split moved the panel: the test would prove nothing otherwise.
         QTRY_VERIFY(navigator->x() < before.x() && navigator->width() > before.width());
+        // The main window places its panels anew once its size settles, on a busy machine as
+        // late as now after the start: moved by the program, not dragged, the panel goes back.
+        main->slotResizeWidget();
+        QVERIFY2(navigator->pos() != splitPlace,
+            qPrintable(QStringLiteral("navigator %1 left where the split put it")
+                           .arg(describe(navigator->geometry()))));
 
         QTest::mouseClick(
             main->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button(), Qt::LeftButton);
@@ -128,6 +155,41 @@ private slots:
             qPrintable(QStringLiteral("navigator %1, before the split %2")
                            .arg(describe(navigator->geometry()), describe(before))));
         QTRY_COMPARE(titleTop(), titleBefore);
+    }
+
+    // Dragged by the user during a split, the navigator stays where the user put it when the
+    // split ends.
+    void navigatorDraggedInSplitStays()
+    {
+        ZRSkinManager *main = window();
+        auto arranged = qScopeGuard([main] { main->arrangePanels(true); });
+        QVERIFY(mapviewtest::waitForMapInView(control(), QStringLiteral("900100_010_01_01")));
+        QVERIFY(settle());
+        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        QTRY_VERIFY(main->hasToolbar() && main->toolbar()->isVisible());
+        ZRLocatorWidget2 *navigator = main->locatorWidget();
+        QTRY_VERIFY(navigator->isVisible());
+        QTest::mouseClick(
+            main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
+        const QPoint splitPlace = navigator->pos();
+        QTRY_VERIFY(!main->isNormalViewPage());
+        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView() && control()->otherView()->map(), 30000);
+        QVERIFY(settle());
+        if (main->ubersichtenWidget()->isVisible())
+            main->closeUbersichten();
+        QTRY_VERIFY(!main->ubersichtenWidget()->isVisible());
+
+        dragHeader(navigator, navigator->header(), QPoint(-120, 80), 20);
+        const QPoint dragged = navigator->pos();
+        QVERIFY2(dragged != splitPlace,
+            qPrintable(
+                QStringLiteral("navigator %1 not dragged").arg(describe(navigator->geometry()))));
+
+        QTest::mouseClick(
+            main->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(main->isNormalViewPage());
+        QVERIFY(settle());
+        QCOMPARE(navigator->pos(), dragged);
     }
 
     // The measuring card of Germany, opened by its arrow in split view and seen again after
