@@ -13,6 +13,7 @@
 #include "util/GlobalValues.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -232,20 +233,22 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     // Two single-map requests came before; this one is the whole catalogue.
     QTRY_COMPARE_WITH_TIMEOUT(targets("ISBN=").size(), 3, 10000);
     QVERIFY(!targets("ISBN=").last().contains("Seite="));
-    // The catalogue is listed once the menu stands still.
-    screentest::waitForStill(windowRect(menu), 15000);
-    const QRect table = windowRect(menu);
-    // A click on a row asks for that map's entry and, once it has come, for its overlay: on a
-    // busy machine the second may come well after the menu stands still.
-    const int entries = targets("Seite=").size();
-    for (int y = 80; y <= table.height() - 20 && targets("Seite=").size() == entries; y += 10) {
-        xdo({"mousemove", QString::number(table.left() + 60), QString::number(table.top() + y),
-            "click", "1"});
-        settle(table);
-        QTest::qWaitFor([&] { return targets("Seite=").size() > entries; }, 1000);
+    // A click on a row asks for that map's overlay. On a busy machine the catalogue may come
+    // after the menu first stood still, so a sweep over the still empty table hits no row:
+    // sweep again until a row answers.
+    const auto answered = [&] { return targets("ImMapfiles?file=").size() > overlays; };
+    QDeadlineTimer sweeping(90000);
+    while (!answered() && !sweeping.hasExpired()) {
+        screentest::waitForStill(windowRect(menu), 15000);
+        const QRect table = windowRect(menu);
+        for (int y = 80; y <= table.height() - 20 && !answered(); y += 10) {
+            xdo({"mousemove", QString::number(table.left() + 60), QString::number(table.top() + y),
+                "click", "1"});
+            settle(table);
+            QTest::qWaitFor(answered, 1000);
+        }
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(targets("ImMapfiles?file=").size() > overlays,
-        qPrintable("catalogue requests: " + targets("/xml/?").join(" | ")), 20000);
+    QVERIFY2(answered(), qPrintable("catalogue requests: " + targets("/xml/?").join(" | ")));
     QVERIFY(targets("ImMapfiles?file=").last().contains("file=900100_"));
 
     QCOMPARE(errors->missingConnection(), QByteArray());
