@@ -219,6 +219,10 @@ void ZRLocatorWidget2::setSplitMode(int mode)
         }
     }
     if (m_stack->currentIndex() == 0) {
+        // Folded, the panel is only its header: remembered so, it came back after the split
+        // as a strip with a tiny map. The split unfolds it anyway, so it opens first.
+        if (folded)
+            toggleFold();
         m_singleGeometry = geometry();
         m_singleViewSize = m_single->view()->size();
         const QGraphicsPixmapItem *thumbnail = shownLocator()->thumbnailItem(0);

@@ -20,12 +20,14 @@
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "shell/ZRSkinManager.h"
+#include "ui_HeaderWidget.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -34,6 +36,7 @@
 #include <QListView>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QWindow>
 #include <QtTest>
 
@@ -190,6 +193,56 @@ private slots:
         QTRY_VERIFY(main->isNormalViewPage());
         QVERIFY(settle());
         QCOMPARE(navigator->pos(), dragged);
+    }
+
+    // Folded by its header button before a split, the navigator opens for the two maps and,
+    // when the split ends, shows the map whole at the size and place it had before folding.
+    void navigatorFoldedBeforeSplitComesBackWhole()
+    {
+        ZRSkinManager *main = window();
+        QVERIFY(mapviewtest::waitForMapInView(control(), QStringLiteral("900100_010_01_01")));
+        QVERIFY(settle());
+        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        QTRY_VERIFY(main->hasToolbar() && main->toolbar()->isVisible());
+        ZRLocatorWidget2 *navigator = main->locatorWidget();
+        QTRY_VERIFY(navigator->isVisible());
+        QVERIFY(settle());
+        const QRect before = navigator->geometry();
+        const QSize viewBefore = navigator->singleLocator()->view()->size();
+        QWidget *fold = navigator->header()->ui->lblMinimize;
+        QTest::mouseClick(fold, Qt::LeftButton, Qt::NoModifier, fold->rect().center());
+        QTRY_VERIFY(navigator->isFolded());
+
+        QTest::mouseClick(
+            main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(!main->isNormalViewPage());
+        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView() && control()->otherView()->map(), 30000);
+        QVERIFY(settle());
+        if (main->ubersichtenWidget()->isVisible())
+            main->closeUbersichten();
+        QTRY_VERIFY(!main->ubersichtenWidget()->isVisible());
+        QVERIFY(!navigator->isFolded());
+
+        QTest::mouseClick(
+            main->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(main->isNormalViewPage());
+        QVERIFY(settle());
+        QVERIFY(!navigator->isFolded());
+        QVERIFY(navigator->stackedWidget()->isVisible());
+        const auto whole = [&] {
+            const QRect now = navigator->geometry();
+            return now.topLeft() == before.topLeft() && now.width() == before.width()
+                && qAbs(now.height() - before.height()) <= 4
+                && navigator->singleLocator()->view()->size() == viewBefore;
+        };
+        QTRY_VERIFY2(whole(),
+            qPrintable(QStringLiteral("navigator %1 view %2x%3, before folding %4 view %5x%6")
+                           .arg(describe(navigator->geometry()))
+                           .arg(navigator->singleLocator()->view()->width())
+                           .arg(navigator->singleLocator()->view()->height())
+                           .arg(describe(before))
+                           .arg(viewBefore.width())
+                           .arg(viewBefore.height())));
     }
 
     // The measuring card of Germany, opened by its arrow in split view and seen again after

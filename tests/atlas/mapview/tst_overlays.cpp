@@ -598,6 +598,24 @@ private slots:
         QTRY_VERIFY(!item->isAnimating());
     }
 
+    // Zoomed out after the hit is shown, the outline shrinks with the map and stays on the
+    // hit's place (a scene without layers cannot zoom itself, so it only reports the level).
+    void searchHitFollowsTheZoom()
+    {
+        ViewScene2 scene;
+        scene.setSceneRect(0, 0, 10000, 6000);
+        PathText highlight(&scene);
+        highlight.setSizes(20000, 10000, 20000, 10000);
+        highlight.show(QPolygonF({{5000, 4000}, {5200, 4000}, {5200, 4100}, {5000, 4100}}));
+        PathTextItem *outline = highlight.outlineItem();
+        // What the scene reports after every zoom step and every step of a drag.
+        emit scene.signalZoomLevel(0.5f);
+        QCOMPARE(outline->transform(), QTransform::fromScale(0.5, 0.5));
+        QCOMPARE(outline->pos(), scene.mapToScene(QPointF(5000, 4000)));
+        const QRectF drawn = outline->mapRectToScene(outline->path().boundingRect());
+        QCOMPARE(drawn.size(), QSizeF(100, 50));
+    }
+
     // A map whose reference size is unknown (0) takes register units as map units, as the
     // hit's marker does, instead of scaling the outline and the zoom into infinity.
     void searchHitWithoutReferenceSize()
