@@ -3,6 +3,7 @@
 // buttons stay reachable while it is open; a map opened from it shows its title whole, clear of
 // the panels that float over the map, and the navigator goes back to its place after a split
 // unless the user dragged it then.
+#include "../PanelDrag.h"
 #include "../mapview/ProgramTestMain.h"
 
 #include "../mapview/MeasuringCardCheck.h"
@@ -45,20 +46,20 @@ class tst_SmallScreen : public mapviewtest::ProgramFixture
     Q_OBJECT
 
 private:
-    // Presses the panel's header, moves by the offset in steps and lets go, as the user
-    // drags a panel.
-    static void dragHeader(QWidget *panel, QWidget *header, const QPoint &by, int steps)
+    // Europe on the map page with its panels out, as the map button shows it; the navigator
+    // panel once it is up.
+    ZRLocatorWidget2 *showEuropeWithPanels()
     {
-        QWindow *window = panel->windowHandle();
-        QPoint at = header->mapToGlobal(QPoint(header->width() / 3, header->height() / 2));
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(at));
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint next = at + by * i / steps - by * (i - 1) / steps;
-            QTest::mouseMove(window, panel->mapFromGlobal(next));
-            at = next;
-        }
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(at));
-        QCoreApplication::processEvents();
+        if (!mapviewtest::waitForMapInView(control(), QStringLiteral("900100_010_01_01"))
+            || !settle())
+            return nullptr;
+        ZRSkinManager *main = window();
+        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        const bool up = QTest::qWaitFor([main] {
+            return main->hasToolbar() && main->toolbar()->isVisible()
+                && main->locatorWidget()->isVisible();
+        });
+        return up ? main->locatorWidget() : nullptr;
     }
 
 private slots:
@@ -110,14 +111,10 @@ private slots:
     {
         const QString europe = QStringLiteral("900100_010_01_01");
         const QString germany = QStringLiteral("900100_020_01_01");
-        QVERIFY(mapviewtest::waitForMapInView(control(), europe));
-        QVERIFY(settle());
         ZRSkinManager *main = window();
-        // The map page with its panels out, as the map button shows it.
-        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
-        QTRY_VERIFY(main->hasToolbar() && main->toolbar()->isVisible());
-        ZRLocatorWidget2 *navigator = main->locatorWidget();
-        QTRY_VERIFY(navigator->isVisible() && view()->topTextItem()->isVisible());
+        ZRLocatorWidget2 *navigator = showEuropeWithPanels();
+        QVERIFY(navigator);
+        QTRY_VERIFY(view()->topTextItem()->isVisible());
         QVERIFY(settle());
         const auto titleTop = [this] {
             const QRectF box = view()->topTextItem()->sceneBoundingRect();
@@ -166,12 +163,8 @@ private slots:
     {
         ZRSkinManager *main = window();
         auto arranged = qScopeGuard([main] { main->arrangePanels(true); });
-        QVERIFY(mapviewtest::waitForMapInView(control(), QStringLiteral("900100_010_01_01")));
-        QVERIFY(settle());
-        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
-        QTRY_VERIFY(main->hasToolbar() && main->toolbar()->isVisible());
-        ZRLocatorWidget2 *navigator = main->locatorWidget();
-        QTRY_VERIFY(navigator->isVisible());
+        ZRLocatorWidget2 *navigator = showEuropeWithPanels();
+        QVERIFY(navigator);
         QTest::mouseClick(
             main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
         const QPoint splitPlace = navigator->pos();
@@ -182,7 +175,7 @@ private slots:
             main->closeUbersichten();
         QTRY_VERIFY(!main->ubersichtenWidget()->isVisible());
 
-        dragHeader(navigator, navigator->header(), QPoint(-120, 80), 20);
+        paneltest::dragHeader(navigator, navigator->header(), QPoint(-120, 80), 20);
         const QPoint dragged = navigator->pos();
         QVERIFY2(dragged != splitPlace,
             qPrintable(
@@ -200,12 +193,8 @@ private slots:
     void navigatorFoldedBeforeSplitComesBackWhole()
     {
         ZRSkinManager *main = window();
-        QVERIFY(mapviewtest::waitForMapInView(control(), QStringLiteral("900100_010_01_01")));
-        QVERIFY(settle());
-        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
-        QTRY_VERIFY(main->hasToolbar() && main->toolbar()->isVisible());
-        ZRLocatorWidget2 *navigator = main->locatorWidget();
-        QTRY_VERIFY(navigator->isVisible());
+        ZRLocatorWidget2 *navigator = showEuropeWithPanels();
+        QVERIFY(navigator);
         QVERIFY(settle());
         const QRect before = navigator->geometry();
         const QSize viewBefore = navigator->singleLocator()->view()->size();

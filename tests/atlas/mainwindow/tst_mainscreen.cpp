@@ -3,6 +3,7 @@
 // inside the window, the rows of a register search read at 4.5:1 or better, and the windows
 // lie over each other as the user opened them (the save form over the map browser, the panels
 // over the main window when a second start brings it to the front).
+#include "../PanelDrag.h"
 #include "../mapview/ProgramTestMain.h"
 
 #include "../../ScreenTools.h"
@@ -34,23 +35,6 @@ class tst_MainScreen : public mapviewtest::ProgramFixture
     Q_OBJECT
 
 private:
-    // Presses the left button on the panel's header, moves the pointer by step px per event
-    // until it has gone by, and releases it; the events go through the panel's window as the
-    // window system's do.
-    static void dragHeader(QWidget *panel, QWidget *header, const QPoint &by, int steps)
-    {
-        QWindow *window = panel->windowHandle();
-        QPoint at = header->mapToGlobal(QPoint(header->width() / 3, header->height() / 2));
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(at));
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint next = at + by * i / steps - by * (i - 1) / steps;
-            QTest::mouseMove(window, panel->mapFromGlobal(next));
-            at = next;
-        }
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(at));
-        QCoreApplication::processEvents();
-    }
-
     // The name of the window the X server shows at the point (global), after this program's
     // requests so far.
     static QString windowAt(const QPoint &p)
@@ -128,7 +112,7 @@ private slots:
             place(to.y(), before.height(), screen.top(), screen.bottom()));
         if (to.x() == -1.0)
             target.setX(before.x());
-        dragHeader(navigator, header, target - before.topLeft(), 40);
+        paneltest::dragHeader(navigator, header, target - before.topLeft(), 40);
 
         QWidget *bar = main->findChild<QWidget *>(QStringLiteral("topBarWidget"));
         QVERIFY(bar);
@@ -149,7 +133,7 @@ private slots:
         // And the header drags the panel back into the middle, which shows that the drags reach
         // it at all.
         const QPoint home = client.center() - globalRect(header).center();
-        dragHeader(navigator, header, home, 20);
+        paneltest::dragHeader(navigator, header, home, 20);
         QTRY_VERIFY2((globalRect(header).center() - client.center()).manhattanLength() <= 4,
             qPrintable(describe(globalRect(header))));
     }
@@ -224,7 +208,7 @@ private slots:
         QTRY_VERIFY(navigator->isVisible());
         // The navigator in the middle, where the browser opens over it.
         const QRect client(main->mapToGlobal(QPoint(0, 0)), main->size());
-        dragHeader(navigator, navigator->header(),
+        paneltest::dragHeader(navigator, navigator->header(),
             client.center() - globalRect(navigator->header()).center(), 20);
         Toolbar *bar = main->toolbar();
         QTest::mouseClick(bar->button(Toolbar::AddMap), Qt::LeftButton);
