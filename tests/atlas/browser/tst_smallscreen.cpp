@@ -62,6 +62,24 @@ private:
         return up ? main->locatorWidget() : nullptr;
     }
 
+    // After the split button: the second view has its map, and the map browser the split
+    // opened is closed again.
+    bool secondViewUp()
+    {
+        ZRSkinManager *main = window();
+        if (!QTest::qWaitFor(
+                [&] {
+                    return !main->isNormalViewPage() && control()->otherView()
+                        && control()->otherView()->map();
+                },
+                30000)
+            || !settle())
+            return false;
+        if (main->ubersichtenWidget()->isVisible())
+            main->closeUbersichten();
+        return QTest::qWaitFor([main] { return !main->ubersichtenWidget()->isVisible(); });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -126,12 +144,8 @@ private slots:
         QTest::mouseClick(
             main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
         const QPoint splitPlace = navigator->pos();
-        QTRY_VERIFY(!main->isNormalViewPage());
-        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView() && control()->otherView()->map(), 30000);
+        QVERIFY(secondViewUp());
         QVERIFY(mapviewtest::waitForMapInView(control(), germany));
-        QVERIFY(settle());
-        if (main->ubersichtenWidget()->isVisible())
-            main->closeUbersichten();
         // The split moved the panel: the test would prove nothing otherwise.
         QTRY_VERIFY(navigator->x() < before.x() && navigator->width() > before.width());
         // The main window places its panels anew once its size settles, on a busy machine as
@@ -168,12 +182,7 @@ private slots:
         QTest::mouseClick(
             main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
         const QPoint splitPlace = navigator->pos();
-        QTRY_VERIFY(!main->isNormalViewPage());
-        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView() && control()->otherView()->map(), 30000);
-        QVERIFY(settle());
-        if (main->ubersichtenWidget()->isVisible())
-            main->closeUbersichten();
-        QTRY_VERIFY(!main->ubersichtenWidget()->isVisible());
+        QVERIFY(secondViewUp());
 
         paneltest::dragHeader(navigator, navigator->header(), QPoint(-120, 80), 20);
         const QPoint dragged = navigator->pos();
@@ -204,12 +213,7 @@ private slots:
 
         QTest::mouseClick(
             main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
-        QTRY_VERIFY(!main->isNormalViewPage());
-        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView() && control()->otherView()->map(), 30000);
-        QVERIFY(settle());
-        if (main->ubersichtenWidget()->isVisible())
-            main->closeUbersichten();
-        QTRY_VERIFY(!main->ubersichtenWidget()->isVisible());
+        QVERIFY(secondViewUp());
         QVERIFY(!navigator->isFolded());
 
         QTest::mouseClick(
