@@ -136,10 +136,8 @@ void ZRViewObject::loadStartMap()
     if (id.isEmpty())
         return;
     // What was drawn on the map that comes back belongs to it and stays, as does its undo.
-    m_keepDrawings = ownMap;
     m_map.reset();
-    loadMap(id);
-    m_keepDrawings = false;
+    loadMap(id, ownMap);
 }
 
 void ZRViewObject::readEntryLayers()
@@ -168,7 +166,7 @@ void ZRViewObject::readEntryLayers()
     m_map->setEntryLayers(layers);
 }
 
-void ZRViewObject::loadMap(const QString &id)
+void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
 {
     if (id != QLatin1String("default"))
         lastLoaded() = id;
@@ -212,7 +210,7 @@ void ZRViewObject::loadMap(const QString &id)
             window->utilsWidget()->snapShot()->slotClickedItem(SnapShot::RemoveFrame);
     }
     // Drawings belong to the map they were made on; snapshots may stay if the user wants.
-    if (!m_keepDrawings) {
+    if (!keepDrawings) {
         m_drawing->askRestoreSnapshots(true);
         m_drawing->deleteAll(false);
         m_drawing->clearUndo();

@@ -33,7 +33,8 @@ public:
     void hideOverlays() override;
     void showMap() override;
 
-    void loadMap(const QString &id);
+    // keepDrawings: the map comes back to this view, and what was drawn on it stays.
+    void loadMap(const QString &id, bool keepDrawings = false);
     void loadStartMap();
     float zoomLevel() const;
     TopTextItem *topTextItem();
@@ -88,6 +89,4 @@ private:
     std::unique_ptr<Messwerkzeug> m_measuringTool;
     std::unique_ptr<PathText> m_pathText;
     std::unique_ptr<LegendeManager2> m_legende;
-    // Set while the start map brings back the map this view shows.
-    bool m_keepDrawings = false;
 };
