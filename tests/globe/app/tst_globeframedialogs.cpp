@@ -101,17 +101,27 @@ private slots:
     void lowerLeftTextsLieApart();
 
 private:
-    // The maps tab of the open main menu, and a click on the table's second map.
-    void clickSecondMapOfTheMenu(CQtTabDialog *menu, QTabBar *menuTabs);
+    // The main menu opened on its maps tab, and a click on the table's second map; the menu's
+    // tab bar, or null when the menu or its maps did not come up.
+    QTabBar *openMenuOnSecondMap();
 };
 
-void TestGlobeFrameDialogs::clickSecondMapOfTheMenu(CQtTabDialog *menu, QTabBar *menuTabs)
+QTabBar *TestGlobeFrameDialogs::openMenuOnSecondMap()
 {
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    if (!menu || !menu->isVisible())
+        return nullptr;
+    QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
     QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
     auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
-    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
+    if (!QTest::qWaitFor(
+            [maps] { return maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1); },
+            20000))
+        return nullptr;
     QTest::mouseClick(
         maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
+    return menuTabs;
 }
 
 void TestGlobeFrameDialogs::initTestCase()
@@ -360,13 +370,7 @@ void TestGlobeFrameDialogs::mapsOffTakesTheLegendAlong()
             if (w != mZedore)
                 w->hide();
     });
-    mZedore->SlotShowMainMenu();
-    CQtTabDialog *menu = mZedore->MainMenu();
-    QVERIFY(menu && menu->isVisible());
-    QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
-    clickSecondMapOfTheMenu(menu, menuTabs);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(openMenuOnSecondMap());
     CQtVeltmarMapsControl *control = mZedore->MapsControl();
     QVERIFY(control);
     QTRY_VERIFY_WITH_TIMEOUT(control->isVisible(), 20000);
@@ -770,13 +774,9 @@ void TestGlobeFrameDialogs::dialogButtonTextsFit()
             && towns->item(0, 2)->text() == QStringLiteral("Deutschland"),
         15000);
     // The main menu: a map clicked in the maps table, then the publisher's scenes.
-    mZedore->SlotShowMainMenu();
+    QTabBar *menuTabs = openMenuOnSecondMap();
+    QVERIFY(menuTabs);
     CQtTabDialog *menu = mZedore->MainMenu();
-    QVERIFY(menu && menu->isVisible());
-    QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
-    clickSecondMapOfTheMenu(menu, menuTabs);
-    if (QTest::currentTestFailed())
-        return;
     QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(2).center());
     auto *scenes = menu->findChild<QTableWidget *>("sceneTable");
     QTRY_VERIFY_WITH_TIMEOUT(scenes->rowCount() > 0, 20000);
