@@ -98,17 +98,27 @@ private slots:
         QVERIFY(!reader.entriesL[1]->groupStart);
     }
 
+    // Editors save the text with either line end; the last column (a G line's position
+    // among them) reads the same.
+    void lineKinds_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+    }
     void lineKinds()
     {
-        const QByteArray text = "K1_000-020-001_L\ta\tgut\n"
-                                "K1_000-020-002_L\ta\tweg[Zeile_entfaellt]\n"
-                                "K1_000-020-003_L\ta\tvier\t\n"
-                                "K1_000-020-004_l\ta\tklein\n"
-                                "K1_000-020-005_H\ta\tHinweis\n"
-                                "K1_g1_G\tGrafik\t12.5,7\n"
-                                "K1_g2_G\tGrafik\t12.5\n"
-                                "K1_M1\tx-y\tMessen[Zeile_entfaellt]\n"
-                                "K1_000-020-006_L\t0Size1\tnein\n";
+        QFETCH(QByteArray, end);
+        QByteArray text = "K1_000-020-001_L\ta\tgut\n"
+                          "K1_000-020-002_L\ta\tweg[Zeile_entfaellt]\n"
+                          "K1_000-020-003_L\ta\tvier\t\n"
+                          "K1_000-020-004_l\ta\tklein\n"
+                          "K1_000-020-005_H\ta\tHinweis\n"
+                          "K1_g1_G\tGrafik\t12.5,7\n"
+                          "K1_g2_G\tGrafik\t12.5\n"
+                          "K1_M1\tx-y\tMessen[Zeile_entfaellt]\n"
+                          "K1_000-020-006_L\t0Size1\tnein\n";
+        text.replace("\n", end);
         LegendeReader reader;
         QVERIFY(reader.load(write(text), "K1"));
         QCOMPARE(reader.entriesL.size(), 1);

@@ -31,6 +31,7 @@
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
@@ -983,10 +984,22 @@ private slots:
         QVERIFY(page);
         Legendeansicht *row = page->rows().value(0);
         QVERIFY(row);
+        Legendeansicht *other = page->rows().value(1);
+        QVERIFY(other);
+        QTest::mouseClick(other->findChild<QWidget *>(QStringLiteral("title")), Qt::LeftButton);
         QTest::mouseClick(row->findChild<QWidget *>(QStringLiteral("icon")), Qt::LeftButton);
         QCOMPARE(view()->drawingController()->paintMode(), 16);
         QCOMPARE(manager->anchorX(), 0.45);
         QCOMPARE(manager->stampPixmap().width(), 10);
+        // The picked symbol's row is the one highlighted, in the skin's colour.
+        const auto background = [](Legendeansicht *r) {
+            return r->findChild<QWidget *>(QStringLiteral("widget1"))->grab().toImage().pixelColor(
+                2, 2);
+        };
+        QVERIFY(row->isSelected());
+        QVERIFY(!other->isSelected());
+        QCOMPARE(background(row), skinColor(140));
+        QCOMPARE(background(other), QColor(250, 250, 250));
         // Its close label gives the map back to the pointer tool.
         QTest::mouseClick(panel->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
         QVERIFY(!panel->isVisible());
