@@ -88,6 +88,7 @@ private slots:
     void dragThreshold();
     void pressWithoutMoveOnlyReportsActiveMap_data();
     void pressWithoutMoveOnlyReportsActiveMap();
+    void dragPansAndReleaseKeepsMapInView_data();
     void dragPansAndReleaseKeepsMapInView();
     void dragFollowsThePointer();
     void keepMapInView_data();
@@ -314,11 +315,23 @@ void TestMapScene::pressWithoutMoveOnlyReportsActiveMap()
     QVERIFY(!scene.isPressedOnMap());
 }
 
+// While a fit is pending (a stored view about to be applied) the release leaves the map where
+// the drag put it.
+void TestMapScene::dragPansAndReleaseKeepsMapInView_data()
+{
+    QTest::addColumn<bool>("fitPending");
+    QTest::newRow("brought back") << false;
+    QTest::newRow("fit pending") << true;
+}
+
 void TestMapScene::dragPansAndReleaseKeepsMapInView()
 {
+    QFETCH(bool, fitPending);
     ViewScene2 scene;
     fakeOpenImage(scene, 1000, 600, QSizeF(800, 600));
     scene.MapViewManager::setZoom(0.5f); // the map is 500 x 300, centred
+    scene.setFitPending(fitPending);
+    QCOMPARE(scene.fitPending(), fitPending);
     QGraphicsView view(&scene);
     showPlainView(view);
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -332,10 +345,12 @@ void TestMapScene::dragPansAndReleaseKeepsMapInView()
         QCoreApplication::sendEvent(view.viewport(), &move);
     }
     QVERIFY(!moves.isEmpty());
-    QVERIFY(scene.imageRectInScene().right() < 200);
+    const double dragged = scene.imageRectInScene().right();
+    QVERIFY(dragged < 200);
     QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, QPoint(-300, 300));
-    // Back until its right edge is 20 units inside the middle half (200 .. 600).
-    QVERIFY2(qAbs(scene.imageRectInScene().right() - 220) <= 1.0,
+    // Brought back until its right edge is 20 units inside the middle half (200 .. 600).
+    const double right = fitPending ? dragged : 220.0;
+    QVERIFY2(qAbs(scene.imageRectInScene().right() - right) <= 1.0,
         qPrintable(QString::number(scene.imageRectInScene().right())));
     QCOMPARE(presses.last().at(0).toPointF(), QPointF(0, 0));
     QVERIFY(!scene.isPressedOnMap());
