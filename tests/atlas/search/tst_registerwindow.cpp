@@ -362,16 +362,20 @@ private slots:
     void hitOnShownMapOffersAllLayers_data()
     {
         QTest::addColumn<bool>("labelsOff");
+        QTest::addColumn<bool>("mapPartsOff");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("labelsOnAfter");
-        QTest::newRow("labels on") << false << int(QMessageBox::No) << false << true;
-        QTest::newRow("declined") << true << int(QMessageBox::No) << true << false;
-        QTest::newRow("accepted") << true << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("labels on") << false << false << int(QMessageBox::No) << false << true;
+        QTest::newRow("declined") << true << false << int(QMessageBox::No) << true << false;
+        QTest::newRow("accepted") << true << false << int(QMessageBox::Yes) << true << true;
+        // With map parts off too, "Alle Inhalte" switches them on with the labels.
+        QTest::newRow("map parts off") << true << true << int(QMessageBox::Yes) << true << true;
     }
     void hitOnShownMapOffersAllLayers()
     {
         QFETCH(bool, labelsOff);
+        QFETCH(bool, mapPartsOff);
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(bool, labelsOnAfter);
@@ -385,7 +389,11 @@ private slots:
             layers->slotClickedItem(EbenenPage::AllLabels);
             QVERIFY(!layers->allTextPartsChecked());
         }
-        QVERIFY(layers->allMapPartsChecked());
+        if (mapPartsOff) {
+            layers->button(EbenenPage::AllMapParts)->setChecked(false);
+            layers->slotClickedItem(EbenenPage::AllMapParts);
+        }
+        QCOMPARE(layers->allMapPartsChecked(), !mapPartsOff);
         const bool savedBefore = layers->button(EbenenPage::LoadChoice)->isEnabled();
 
         results->search(QString::fromUtf8("München"));
@@ -398,6 +406,7 @@ private slots:
         box->stop = true;
         QCOMPARE(box->title, asked ? QStringLiteral("Ebenenauswahl") : QString());
         QCOMPARE(layers->allTextPartsChecked(), labelsOnAfter);
+        QVERIFY(layers->allMapPartsChecked());
         // Yes saved the choice first, so it can be loaded back.
         QCOMPARE(layers->button(EbenenPage::LoadChoice)->isEnabled(),
             savedBefore || (asked && answer == QMessageBox::Yes));
@@ -416,6 +425,35 @@ private slots:
         QWidget *viewport = view()->view()->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->rect().center());
         QVERIFY(!outline->isVisible());
+    }
+
+    // A map title of the map shown only says so and closes the window; nothing is outlined.
+    void titleOfTheShownMapSaysSo()
+    {
+        QCOMPARE(view()->mapId(), Germany);
+        results->search(QStringLiteral("Deutschland"));
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->show();
+        const QAbstractItemModel *m = results->ui->tvAllMaps->model();
+        QModelIndex title;
+        for (int r = 0; r < m->rowCount() && !title.isValid(); ++r) {
+            const QModelIndex name = m->index(r, ResultView2::NameColumn);
+            if (name.data(MapIdRole).toString() == Germany && !name.data(ShowOnMapRole).toBool())
+                title = name;
+        }
+        QVERIFY(title.isValid());
+        QGraphicsItem *outline = view()->pathText() ? view()->pathText()->outlineItem() : nullptr;
+        QVERIFY(!outline || !outline->isVisible());
+        const auto box = answerNextBox(QMessageBox::Ok);
+        emit results->ui->tvAllMaps->doubleClicked(title);
+        box->stop = true;
+        QVERIFY(box->answered);
+        QCOMPARE(box->title, QStringLiteral("Information"));
+        QCOMPARE(box->text, QString::fromUtf8("Die gewählte Karte wird bereits angezeigt."));
+        QVERIFY(!results->isVisible());
+        QCOMPARE(view()->mapId(), Germany);
+        outline = view()->pathText() ? view()->pathText()->outlineItem() : nullptr;
+        QVERIFY(!outline || !outline->isVisible());
     }
 
     // A hit on another map while the shown map holds a drawing: answering the save question
