@@ -8,6 +8,7 @@
 #include "catalogue/Map.h"
 #include "core/Settings.h"
 #include "drawing/PaintItemManager.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
@@ -131,6 +132,32 @@ inline bool drawLineWithMouse(ZRViewObject *v)
     const bool drawn = QTest::qWaitFor([drawing] { return drawing->hasDrawingItems(); });
     drawing->setPaintMode(PaintItem::Pointer);
     return drawn;
+}
+
+// The navigator's frame dragged with the mouse from its middle by delta, in a few steps, as a
+// pupil drags it with the given button in the panel's view that shows it; false when no view
+// shows it.
+inline bool dragNavigatorFrame(
+    LocatorWidget *navigator, const QPoint &delta, Qt::MouseButton button = Qt::LeftButton)
+{
+    QGraphicsView *view = nullptr;
+    for (QGraphicsView *v : navigator->frame()->scene()->views()) {
+        if (v->isVisible())
+            view = v;
+    }
+    if (!view)
+        return false;
+    QWidget *viewport = view->viewport();
+    const QPoint from = view->mapFromScene(navigator->frame()->sceneBoundingRect().center());
+    QTest::mousePress(viewport, button, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint at = from + delta * i / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(viewport->mapToGlobal(at)),
+            Qt::NoButton, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, button, Qt::NoModifier, from + delta);
+    return true;
 }
 
 inline bool waitForMapInView(ZRViewControl *control, const QString &id)

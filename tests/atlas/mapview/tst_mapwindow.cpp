@@ -437,11 +437,31 @@ private slots:
         drawing->createItem(PaintItem::CircleFill, QPointF(300, 300));
         AbstractContent *circle = drawing->itemList().last();
         const QPointF onMap = scene->sceneToMap(circle->pos());
+        QTRY_VERIFY(window()->locatorWidget()->isVisible());
+        // The right button leaves frame and map alone: only the left one drags.
+        QSignalSpy moved(navigator->frame(), &LocatorItem::signalItemMoved);
         const QPointF pan = scene->panOffset();
-        const QPointF old = navigator->frame()->pos();
-        navigator->frame()->moveBy(5, 3);
-        emit navigator->frame()->signalItemMoved(old);
+        const QPointF frameAt = navigator->frame()->pos();
+        const QPoint delta(10, 6);
+        QVERIFY(mapviewtest::dragNavigatorFrame(navigator, delta, Qt::RightButton));
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(navigator->frame()->pos(), frameAt);
+        QCOMPARE(scene->panOffset(), pan);
+        QVERIFY(mapviewtest::dragNavigatorFrame(navigator, delta));
+        QVERIFY(moved.count() > 0);
+        QVERIFY(QLineF(navigator->frame()->pos(), frameAt + QPointF(delta)).length() < 1.0);
+        QVERIFY(settle(view()));
+        // The map follows: the frame shows the part of the map now in the view.
         QVERIFY(scene->panOffset() != pan);
+        const QRectF shown(scene->sceneToMap(scene->sceneRect().topLeft()),
+            scene->sceneToMap(scene->sceneRect().bottomRight()));
+        const QPointF frameCentre = navigator->frameCentreInMap();
+        QVERIFY2(QLineF(frameCentre, shown.center()).length() < 2 * navigator->scaleX(),
+            qPrintable(QStringLiteral("frame %1,%2, view %3,%4")
+                           .arg(frameCentre.x())
+                           .arg(frameCentre.y())
+                           .arg(shown.center().x())
+                           .arg(shown.center().y())));
         const QPointF now = scene->sceneToMap(circle->pos());
         QVERIFY2(QLineF(now, onMap).length() < 1.0,
             qPrintable(QStringLiteral("%1,%2 -> %3,%4")

@@ -397,15 +397,25 @@ private slots:
         control()->slotClickedItem(Toolbar::SyncMap);
         QVERIFY(control()->isCoupledSplit());
         LocatorItem *frame = one->locatorWidget()->frame();
+        LocatorItem *partner = two->locatorWidget()->frame();
         frame->setPos(0, 0);
         const QPointF pan = two->scene()->panOffset();
-        frame->moveBy(6, 4);
-        emit frame->signalItemMoved(QPointF(0, 0));
+        const QPointF partnerAt = partner->pos();
+        QVERIFY(mapviewtest::dragNavigatorFrame(one->locatorWidget(), QPoint(12, 8)));
         QVERIFY(settle(two));
         const QPointF moved = two->scene()->panOffset();
+        // The other view's frame went every step with it, the first one too.
+        const QPointF steps = frame->pos();
+        const QPointF followed = partner->pos() - partnerAt;
         control()->slotClickedItem(Toolbar::SyncMap);
         QVERIFY(!control()->isCoupledSplit());
         QVERIFY2(moved != pan, qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
+        QVERIFY2((followed - steps).manhattanLength() < 1.0,
+            qPrintable(QStringLiteral("%1,%2 for %3,%4")
+                           .arg(followed.x())
+                           .arg(followed.y())
+                           .arg(steps.x())
+                           .arg(steps.y())));
     }
 
     // With coupled views the zoom panel's steps go on from the active view's zoom: the other
