@@ -8,6 +8,7 @@
 
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
+#include "annotation/ClickItems.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/NotizItem.h"
 #include "annotation/SnapShotItems.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/kit/LineEdit.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/Massstab2.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/SnapShot.h"
 #include "mapview/ViewScene2.h"
@@ -44,6 +46,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -850,6 +854,104 @@ private slots:
         QVERIFY(!tools()->snapShot()->frameShown);
         QVERIFY(!tools()->snapShot()->frameItem());
         QVERIFY(openMap(Germany));
+    }
+
+    // The frame dragged over the scale bar and accepted with its OK button leaves one picture
+    // where the frame was: the map there, without the scale bar.
+    void acceptedSectionFrameLeavesTheMapPart()
+    {
+        clearDrawings();
+        // The map under the scale bar at the lower left.
+        const QRectF map = scene()->imageRectInScene();
+        scene()->panBy(QPointF(40 - map.left(), 0));
+        QVERIFY(settle());
+        const int before = drawing()->snapshotList().size();
+        tools()->triggerTool(UtilsWidget::Section);
+        SnapShotFrameItem *frame = tools()->snapShot()->frameItem();
+        QVERIFY(frame);
+        MainGraphicsView *graphics = view()->view();
+        QWidget *viewport = graphics->viewport();
+        const QPointF bar = view()->scaleBar()->bar()->sceneBoundingRect().center();
+        const QPointF start = frame->mapRectToScene(frame->frame()).center();
+        const QPoint from = graphics->mapFromScene(start);
+        // The frame over the bar, but whole inside the view.
+        const QRectF room = scene()->sceneRect().adjusted(frame->frame().width() / 2 + 10,
+            frame->frame().height() / 2 + 10, -frame->frame().width() / 2 - 10,
+            -frame->frame().height() / 2 - 10);
+        const QPointF target(qBound(room.left(), bar.x(), room.right()),
+            qBound(room.top(), bar.y(), room.bottom()));
+        const QPoint to = graphics->mapFromScene(target);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 8; ++i) {
+            const QPoint at = from + (to - from) * i / 8;
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(viewport->mapToGlobal(at)),
+                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+        const QRectF framed = frame->mapRectToScene(frame->boundingRect());
+        QVERIFY2(framed.contains(bar), qPrintable(QStringLiteral("%1,%2 not in %3,%4 %5x%6")
+                                                      .arg(bar.x())
+                                                      .arg(bar.y())
+                                                      .arg(framed.x())
+                                                      .arg(framed.y())
+                                                      .arg(framed.width())
+                                                      .arg(framed.height())));
+        QVERIFY(settle());
+
+        // What the screen shows there with every item hidden (the map alone), and with them.
+        // Each of x, y, width and height rounded half up, as the picture is cut.
+        const auto half = [](double v) { return int(std::floor(v + 0.5)); };
+        const QRect part(
+            half(framed.x()), half(framed.y()), half(framed.width()), half(framed.height()));
+        const QRect onScreen(viewport->mapToGlobal(graphics->mapFromScene(part.topLeft())),
+            part.size());
+        QList<QGraphicsItem *> shown;
+        for (QGraphicsItem *item : scene()->items()) {
+            if (item->isVisible() && item != frame && !item->parentItem())
+                shown.append(item);
+        }
+        frame->hide();
+        const QImage withOverlays = screentest::waitForStill(onScreen, 5000).copy(onScreen);
+        for (QGraphicsItem *item : qAsConst(shown))
+            item->hide();
+        const QImage mapAlone = screentest::waitForStill(onScreen, 5000).copy(onScreen);
+        for (QGraphicsItem *item : qAsConst(shown))
+            item->show();
+        frame->show();
+        const QRect whole(QPoint(0, 0), part.size());
+        QVERIFY(screentest::changedPixels(withOverlays, mapAlone, whole) > 50);
+        QSet<QRgb> colours;
+        for (int y = 0; y < mapAlone.height(); y += 4)
+            for (int x = 0; x < mapAlone.width(); x += 4)
+                colours.insert(mapAlone.pixel(x, y));
+        QVERIFY(colours.size() > 20);
+
+        ClickItem2 *ok = nullptr;
+        for (QGraphicsItem *child : frame->childItems()) {
+            auto *button = dynamic_cast<ClickItem2 *>(child);
+            if (button && button->id == SnapShot::TakeSnapshot)
+                ok = button;
+        }
+        QVERIFY(ok && ok->isVisible());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+            graphics->mapFromScene(ok->sceneBoundingRect().center()));
+        QTRY_VERIFY(!tools()->snapShot()->frameItem());
+        QCOMPARE(drawing()->snapshotList().size(), before + 1);
+        SnapShotItem *snapshot = drawing()->snapshotList().last();
+        QCOMPARE(snapshot->picture().size(), part.size());
+        const int off = screentest::changedPixels(snapshot->picture(), mapAlone, whole);
+        QVERIFY2(off < part.width() * part.height() / 100,
+            qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
+        // Placed where the frame was: its picture starts at the frame's corner.
+        const QPointF corner = snapshot->pos()
+            + QPointF(SnapShotItem::borderWidth(),
+                SnapShotItem::borderWidth() + SnapShotItem::titleBarHeight());
+        QVERIFY2(QLineF(corner, framed.topLeft()).length() < 1.0,
+            qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        clearDrawings();
+        scene()->panBy(QPointF(map.left() - 40, 0));
+        QVERIFY(settle());
     }
 
     // The sample map with the tools panel and the drawing palette open.
