@@ -98,8 +98,8 @@ private slots:
         QVERIFY(!reader.entriesL[1]->groupStart);
     }
 
-    // Editors save the text with either line end; the last column (a G line's position
-    // among them) reads the same.
+    // Editors save the text with either line end; the last column (a G line's position, the
+    // picture name of a measure line without text) reads the same.
     void lineKinds_data()
     {
         QTest::addColumn<QByteArray>("end");
@@ -117,10 +117,11 @@ private slots:
                           "K1_g1_G\tGrafik\t12.5,7\n"
                           "K1_g2_G\tGrafik\t12.5\n"
                           "K1_M1\tx-y\tMessen[Zeile_entfaellt]\n"
-                          "K1_000-020-006_L\t0Size1\tnein\n";
+                          "K1_000-020-006_L\t0Size1\tnein\n"
+                          "K1_M2\n";
         text.replace("\n", end);
         LegendeReader reader;
-        QVERIFY(reader.load(write(text), "K1"));
+        QVERIFY(reader.load(write(text, {{"K1_M2.png", png()}}), "K1"));
         QCOMPARE(reader.entriesL.size(), 1);
         QCOMPARE(reader.entriesH.size(), 1);
         QVERIFY(reader.entriesL.last()->lastBeforeH);
@@ -130,8 +131,9 @@ private slots:
         QCOMPARE(reader.entriesG[0]->y, 7.0);
         QCOMPARE(reader.entriesG[1]->x, 0.0);
         QVERIFY(reader.entriesG[0]->isGraphic);
-        QCOMPARE(reader.entriesM.size(), 1);
+        QCOMPARE(reader.entriesM.size(), 2);
         QCOMPARE(reader.entriesM[0]->layers, QStringList({"x", "y"}));
+        QVERIFY(!reader.entriesM[1]->pictureMissing);
     }
 
     void failedLoadKeepsEntries()

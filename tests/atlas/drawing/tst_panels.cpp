@@ -1,7 +1,8 @@
 // The tool panels in the program on a copy of the sample edition: the tools panel's tools
 // and their paint modes and cursors, undo and redo following the stack, the zoom panel's
 // slider and animated zoom to the whole map, the colour menu, the palette and the text tool
-// changing the selected item. Leaves build/tests/panels.png with the panels and a note open.
+// changing the selected item, the screenshot frame accepted into a picture of the map. Leaves
+// build/tests/panels.png with the panels and a note open.
 #include "../../TestTools.h"
 #include "../mapview/ProgramTestMain.h"
 #include "DrawingTestTools.h"
