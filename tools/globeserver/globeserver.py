@@ -40,9 +40,10 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
   halve    1: every service answer with a body sends its first half, with a fitting length;
-           or a path (/cgi-bin/PixmontTileCache.pl): answers for that path only
-  cut      1 or a path: the full length is announced, half the body sent, the connection closed
-  fakejpeg 1 or a path: a web page is sent in place of the body, as "image/jpeg"
+           or the start of a path (/cgi-bin/getprofile): answers for such paths only
+  cut      1 or a path start: the full length is announced, half the body sent, the
+           connection closed
+  fakejpeg 1 or a path start: a web page is sent in place of the body, as "image/jpeg"
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
 JSON; /_reset forgets them. With --proxy-auth user:password the server is also an HTTP proxy
 (absolute URLs served itself, CONNECT tunnelled to that port on 127.0.0.1) that wants that
@@ -151,7 +152,8 @@ def make_handler(state):
             path = self.path.partition("?")[0]
 
             def applies(name):
-                return state.get(name) in ("1", path)
+                value = state.get(name)
+                return value == "1" or (value.startswith("/") and path.startswith(value))
 
             if applies("fakejpeg"):
                 page = b"<html><body><h1>Anmeldung</h1><p>Bitte melden Sie sich an.</p></body></html>"
