@@ -282,45 +282,22 @@ void TestGlobeTimer::aSettlingTickDrawsOneFrame()
 
 QTimer *TestGlobeTimer::frameTimer() const
 {
-    for (QTimer *t : mZedore->findChildren<QTimer *>())
-        if (t->isActive() && t->interval() == 16)
-            return t;
-    return nullptr;
+    return globerun::frameTimer(mZedore);
 }
 
 bool TestGlobeTimer::goAndLoad(double lon, double lat, double km)
 {
-    CG3D_Engine *engine = mZedore->Engine();
-    engine->GotoView(lon, lat, km, 0, 0);
-    engine->mSettleCount = 1;
-    const COsmRequestQueue &queue = mZedore->OsmQueue();
-    // The stand-in draws new tiles with GMT, over a minute of work on a busy machine with an
-    // empty tile cache.
-    return QTest::qWaitFor(
-        [&] {
-            return engine->mSettleCount == 0 && queue.Requests().empty() && queue.Pending() == 0
-                && engine->OsmCacheDequeSize() == 0;
-        },
-        240000);
+    return globerun::goAndLoadTiles(mZedore, lon, lat, km);
 }
 
 std::vector<SOsmTile> TestGlobeTimer::shownPositions() const
 {
-    const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
-    std::vector<SOsmTile> shown;
-    for (int i = 0; i < COsmApi::kPatches; ++i) {
-        const SOsmPatch &p = tiles->mPatches[i];
-        if (p.mShown && p.mTile.mZoom == tiles->mCurrentLevel && p.mReceived == p.mTile.mLayers)
-            shown.push_back(p.mTile);
-    }
-    return shown;
+    return globerun::shownTilePositions(mZedore);
 }
 
 int TestGlobeTimer::countShown(const std::vector<SOsmTile> &positions) const
 {
-    const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
-    return int(std::count_if(positions.begin(), positions.end(),
-        [&](const SOsmTile &t) { return tiles->IsTileShown(t); }));
+    return globerun::countShownTiles(mZedore, positions);
 }
 
 // Back at a place seen before, every position comes from the disk cache, one per frame, though
