@@ -402,29 +402,35 @@ void TestGlobeTimer::anIdleViewAt40KmRests_data()
     QTest::addColumn<double>("lat");
     QTest::addColumn<QString>("switches");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("grids") << 13.4 << 52.5 << "" << true;
+    QTest::addColumn<bool>("shows");
+    QTest::newRow("grids") << 13.4 << 52.5 << "" << true << true;
     // A page where the grid should be, as a portal sends it: the positions show without
     // elevation, and the grids are not asked for again.
-    QTest::newRow("pages for grids") << 2.35 << 48.85 << "fakejpeg=/cgi-bin/getprofile" << false;
+    QTest::newRow("pages for grids")
+        << 2.35 << 48.85 << "fakejpeg=/cgi-bin/getprofile" << false << true;
+    // Every picture comes halved: no position of the view can show, and none is asked again.
+    QTest::newRow("halved pictures")
+        << 16.37 << 48.21 << "halve=/cgi-bin/PixmontTileCache.pl" << true << false;
 }
 
 // At 40 km the positions carry elevation grids. The view fills, every grid is kept in the disk
 // cache, and the unmoved view then asks the servers for nothing, neither at the queue's idle
 // looks nor when its positions come back from the cache. The grids were taken for broken JPEG
-// pictures, never kept, and asked for at every look.
+// pictures, never kept, and asked for at every look; so were answers that are no tile.
 void TestGlobeTimer::anIdleViewAt40KmRests()
 {
     QFETCH(double, lon);
     QFETCH(double, lat);
     QFETCH(QString, switches);
     QFETCH(bool, kept);
+    QFETCH(bool, shows);
     QTimer *timer = frameTimer();
     QVERIFY(timer);
     int ticks = 0;
     const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
     const auto done = qScopeGuard([&] {
         disconnect(watch);
-        mServer.Control("fakejpeg=0");
+        mServer.Control("fakejpeg=0&halve=0");
     });
     if (!switches.isEmpty())
         QVERIFY(mServer.Control(switches));
@@ -432,7 +438,7 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
     QVERIFY(tiles->mCurrentLevel >= 10);
     const std::vector<SOsmTile> shown = shownPositions();
-    QVERIFY2(shown.size() >= 4, qPrintable(QString::number(shown.size())));
+    QVERIFY2(shows ? shown.size() >= 4 : shown.empty(), qPrintable(QString::number(shown.size())));
     for (const SOsmTile &t : shown) {
         QVERIFY(t.mLayers & EOSMLAYER_PROFILE);
         SOsmTile grid = t;

@@ -640,6 +640,9 @@ void TestOsmLayer::repliesThatAreNoTileAreDroppedForTheSession_data()
         << QByteArray("<html><body>Bitte melden Sie sich an.</body></html>") << 0
         << int(ECONTENT_JPEG);
     QTest::newRow("a picture of streets said to be JPEG") << streets << 3 << int(ECONTENT_JPEG);
+    const QByteArray aerial = encodedTile(QColor(200, 40, 40), "JPG");
+    QTest::newRow("half an aerial picture") << aerial.left(aerial.size() / 2) << 0
+                                            << int(ECONTENT_JPEG);
     QTest::newRow("half a picture of streets") << streets.left(streets.size() / 2) << 3
                                                << int(ECONTENT_PNG);
     // Elevation grids of a server that names no type for them arrive as JPEG.
