@@ -5,7 +5,7 @@
 // server or showing nothing. A flypath, a flight list or a deletion whose file cannot be
 // written sends the server nothing and leaves the list as it was. A settings file that cannot
 // be replaced at the end stays as it was and the failure is logged. A flypath the server does
-// not take is said.
+// not take is said. Tiles that cannot be cached are shown, said once and not asked for again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"

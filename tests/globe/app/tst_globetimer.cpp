@@ -5,7 +5,9 @@
 // A legend picture sent as a file message reaches the legend's file; anything else is reported.
 // No tick draws more than one frame. Positions lost from the screen whose tiles are all in the
 // disk cache come back, after a move and with the queue's idle look at the unmoved view, which
-// then draws nothing. A flight that reaches its end shows its path again.
+// then draws nothing. A view at 40 km keeps its elevation grids and, once filled, asks for
+// nothing, also when the grids or pictures come as pages or halved. A flight that reaches its
+// end shows its path again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
