@@ -671,6 +671,8 @@ private:
     std::vector<CQtStandardDialog *> mDialogList;
 
     COsmRequestQueue mOsmQueue;
+    // A received tile could not be written to the disk cache (said once a session).
+    bool mOsmCacheFullTold = false;
 
     // Input state.
     bool mHandled = false;

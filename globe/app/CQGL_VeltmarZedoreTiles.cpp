@@ -79,10 +79,13 @@ void CQGL_VeltmarZedore::SlotOsmTileReceived(
         return;
     makeCurrent();
     QMutexLocker lock(&gOsmMutex);
-    if (data)
-        mEngine->SetOsmTile(data->constData(), data->size(), tile, type);
-    else
-        mEngine->SetEmptyOsmTile(tile);
+    const bool stored = data ? mEngine->SetOsmTile(data->constData(), data->size(), tile, type)
+                             : mEngine->SetEmptyOsmTile(tile);
+    // The tiles go on being shown from memory: the teacher hears of the full disk once.
+    if (!stored && !mOsmCacheFullTold) {
+        mOsmCacheFullTold = true;
+        TellFileNotWritten(mEngine->OsmCacheDataPath());
+    }
 }
 
 void CQGL_VeltmarZedore::SlotOsmTransparenz(int value)

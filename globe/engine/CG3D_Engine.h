@@ -352,16 +352,24 @@ public:
     // (CG3D_EngineOsm.cpp).
     void CollectOsmTiles(
         int server, int zoom, double lon, double lat, std::deque<SOsmTile> &requests, bool busy);
-    void SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType);
+    // A received tile; false when it could not be written to the disk cache (it is shown and
+    // kept for this session all the same).
+    bool SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType);
     void SetOsmTileFile(const std::string &path, long long offset, int size, const SOsmTile &tile);
     void SetOsmTileFileNotEmpty(
         const std::string &path, long long offset, int size, const SOsmTile &tile);
+    enum EOsmPlacement { EOSMPLACE_DONE, EOSMPLACE_SKIPPED, EOSMPLACE_UNREADABLE };
     // Decodes a tile's bytes in memory and hands the picture to the tile layer.
-    void PlaceOsmTileBytes(const unsigned char *bytes, size_t count, const SOsmTile &tile);
+    EOsmPlacement PlaceOsmTileBytes(const unsigned char *bytes, size_t count, const SOsmTile &tile);
+    // The tile cache's data file ("osmcache.dat"); empty without a tile layer.
+    std::string OsmCacheDataPath() const;
+    // A tile answered in this session that the disk cache does not hold.
+    void SetSessionOsmTile(const SOsmTile &tile);
     void SetCachedOsmTiles();
     void ClearOsmCacheDeque();
     size_t OsmCacheDequeSize() const;
-    void SetEmptyOsmTile(const SOsmTile &tile);
+    // The server has no such tile; false as SetOsmTile.
+    bool SetEmptyOsmTile(const SOsmTile &tile);
     // The base tile kind (aerial or relief) by another name: the tile server the globe asks.
     void SetOsmServer(int server);
     int GetOsmServer() const { return mBaseTileKind; }

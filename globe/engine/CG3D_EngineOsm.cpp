@@ -70,6 +70,11 @@ bool decodeTileBytes(const unsigned char *bytes, size_t count, bool png, CDataRe
     return true;
 }
 
+bool isBaseKind(int kind)
+{
+    return kind == ETILE_AERIAL || kind == ETILE_RELIEF;
+}
+
 } // namespace
 
 void CG3D_Engine::CollectOsmTiles(
@@ -88,35 +93,48 @@ void CG3D_Engine::CollectOsmTiles(
             continue;
         int size = 0;
         const int64_t offset = mOsmApi->FindCachedTile(t, &size);
-        if (offset < 0)
+        if (offset >= 0) {
+            mOsmCacheDeque->push_back({t, offset, size, false});
+        } else if (const SOsmSessionTile *answer = mOsmApi->SessionTiles().Find(t)) {
+            // Answered in this session without a cached copy: not asked for again. A base
+            // that did not come leaves its place to the coarser picture.
+            if (!answer->mDropped || !isBaseKind(t.mKind))
+                mOsmCacheDeque->push_back({t, 0, 0, true});
+        } else {
             requests.push_back(t);
-        else
-            mOsmCacheDeque->push_back({t, offset, size});
+        }
     }
 }
 
-void CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType)
+bool CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType)
 {
     if (!mOsmApi || tile.mZoom > mOsmApi->mCurrentLevel)
-        return;
+        return true;
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     const size_t count = size_t(size > 0 ? size : 0);
-    if (contentType == ECONTENT_JPEG && !IsJfifHeader(bytes, count))
-        return;
     // A tile that came twice keeps its first answer: that one is read from the cache.
     int stored = 0;
     const int64_t kept = mOsmApi->FindCachedTile(tile, &stored);
     if (kept >= 0) {
         SetOsmTileFile(mOsmApi->Cache().DataPath(), kept, stored, tile);
-        return;
+        return true;
     }
-    // The received bytes are stored as they came and placed from memory.
-    if (mOsmApi->AddToCache(tile, data, size) < 0)
-        return;
-    if (count > 0)
-        PlaceOsmTileBytes(bytes, count, tile);
-    else
+    // Bytes that are no tile of their kind are not kept; the server would send the same again.
+    const bool usable = !(contentType == ECONTENT_JPEG && !IsJfifHeader(bytes, count))
+        && !(tile.mKind == ETILE_PROFILE && count > 0 && count < 512);
+    if (!usable || (count > 0 && PlaceOsmTileBytes(bytes, count, tile) != EOSMPLACE_DONE)) {
+        mOsmApi->SessionTiles().Drop(tile);
+        if (!isBaseKind(tile.mKind))
+            mOsmApi->SetTexture(nullptr, tile);
+        return true;
+    }
+    if (count == 0)
         mOsmApi->SetTexture(nullptr, tile);
+    // The received bytes are stored as they came; on a full disk they stay in memory.
+    if (mOsmApi->AddToCache(tile, data, size) >= 0)
+        return true;
+    mOsmApi->SessionTiles().Keep(tile, data, size);
+    return false;
 }
 
 void CG3D_Engine::SetOsmTileFile(
@@ -138,10 +156,27 @@ void CG3D_Engine::SetOsmTileFileNotEmpty(
     if (!readRange(path, offset, tile.mKind == ETILE_PROFILE ? 512 : size, bytes)
         && tile.mKind == ETILE_PROFILE)
         return;
-    PlaceOsmTileBytes(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), tile);
+    if (PlaceOsmTileBytes(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), tile)
+        == EOSMPLACE_UNREADABLE)
+        mOsmApi->MarkCacheSegmentInvalid(tile);
 }
 
-void CG3D_Engine::PlaceOsmTileBytes(const unsigned char *bytes, size_t count, const SOsmTile &tile)
+void CG3D_Engine::SetSessionOsmTile(const SOsmTile &tile)
+{
+    const SOsmSessionTile *answer = mOsmApi->SessionTiles().Find(tile);
+    if (!answer)
+        return;
+    if (answer->mDropped || answer->mBytes.empty()) {
+        if (!answer->mDropped || !isBaseKind(tile.mKind))
+            mOsmApi->SetTexture(nullptr, tile);
+        return;
+    }
+    PlaceOsmTileBytes(reinterpret_cast<const unsigned char *>(answer->mBytes.data()),
+        answer->mBytes.size(), tile);
+}
+
+CG3D_Engine::EOsmPlacement CG3D_Engine::PlaceOsmTileBytes(
+    const unsigned char *bytes, size_t count, const SOsmTile &tile)
 {
     CDataRect image;
     bool decoded = false;
@@ -149,7 +184,7 @@ void CG3D_Engine::PlaceOsmTileBytes(const unsigned char *bytes, size_t count, co
     case ETILE_AERIAL:
     case ETILE_RELIEF:
         if (count > 0 && !IsJfifHeader(bytes, std::min<size_t>(count, 12)))
-            return;
+            return EOSMPLACE_SKIPPED;
         decoded = decodeTileBytes(bytes, count, false, image);
         break;
     case ETILE_PROFILE:
@@ -160,15 +195,14 @@ void CG3D_Engine::PlaceOsmTileBytes(const unsigned char *bytes, size_t count, co
     case ETILE_RAILWAYS:
     case ETILE_BORDERS:
     case ETILE_LOCALBORDERS: decoded = decodeTileBytes(bytes, count, true, image); break;
-    default: return;
+    default: return EOSMPLACE_SKIPPED;
     }
     if (!decoded) {
         image.FreePixels();
-        mOsmApi->MarkCacheSegmentInvalid(tile);
-        return;
+        return EOSMPLACE_UNREADABLE;
     }
     if (!image.mData)
-        return;
+        return EOSMPLACE_SKIPPED;
     if (image.mBits == 16) {
         if (image.mWidth != 16 || image.mHeight != 16) {
             image.FreePixels();
@@ -177,11 +211,12 @@ void CG3D_Engine::PlaceOsmTileBytes(const unsigned char *bytes, size_t count, co
         }
     } else if (image.mBits != 24 && image.mBits != 32) {
         image.FreePixels();
-        return;
+        return EOSMPLACE_SKIPPED;
     }
     mOsmApi->SetTexture(&image, tile);
     image.FreePixels();
     SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    return EOSMPLACE_DONE;
 }
 
 void CG3D_Engine::SetCachedOsmTiles()
@@ -189,17 +224,28 @@ void CG3D_Engine::SetCachedOsmTiles()
     if (!mOsmApi || mOsmCacheDeque->empty())
         return;
     const std::string path = mOsmApi->Cache().DataPath();
+    auto place = [&](const SOsmCachedTile &entry) {
+        if (entry.mSession)
+            SetSessionOsmTile(entry.mTile);
+        else
+            SetOsmTileFile(path, entry.mOffset, entry.mSize, entry.mTile);
+    };
     const SOsmCachedTile first = mOsmCacheDeque->front();
     mOsmCacheDeque->pop_front();
-    SetOsmTileFile(path, first.mOffset, first.mSize, first.mTile);
+    place(first);
     while (!mOsmCacheDeque->empty()) {
         const SOsmCachedTile next = mOsmCacheDeque->front();
         if (next.mTile.mZoom != first.mTile.mZoom || next.mTile.mX != first.mTile.mX
             || next.mTile.mY != first.mTile.mY)
             break;
         mOsmCacheDeque->pop_front();
-        SetOsmTileFile(path, next.mOffset, next.mSize, next.mTile);
+        place(next);
     }
+}
+
+std::string CG3D_Engine::OsmCacheDataPath() const
+{
+    return mOsmApi ? mOsmApi->Cache().DataPath() : std::string();
 }
 
 void CG3D_Engine::ClearOsmCacheDeque()
@@ -212,13 +258,16 @@ size_t CG3D_Engine::OsmCacheDequeSize() const
     return mOsmCacheDeque->size();
 }
 
-void CG3D_Engine::SetEmptyOsmTile(const SOsmTile &tile)
+bool CG3D_Engine::SetEmptyOsmTile(const SOsmTile &tile)
 {
     if (!mOsmApi)
-        return;
+        return true;
     mOsmApi->SetTexture(nullptr, tile);
-    mOsmApi->AddToCache(tile, nullptr, 0);
     SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    if (mOsmApi->AddToCache(tile, nullptr, 0) >= 0)
+        return true;
+    mOsmApi->SessionTiles().Keep(tile, nullptr, 0);
+    return false;
 }
 
 void CG3D_Engine::SetOsmServer(int server)

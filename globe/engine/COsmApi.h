@@ -5,6 +5,7 @@
 // with a colour code. GUI thread only; the GL work needs the widget's context current.
 #pragma once
 
+#include "engine/OsmSessionTiles.h"
 #include "scenes/CGL_DocumentPatch.h"
 #include "server/CSegmentCache.h"
 #include "server/SOsmTile.h"
@@ -48,6 +49,8 @@ struct SOsmCachedTile
     SOsmTile mTile;
     int64_t mOffset = 0;
     int mSize = 0;
+    // Placed from the answers of this session instead of the disk cache.
+    bool mSession = false;
 };
 
 class COsmApi
@@ -88,6 +91,7 @@ public:
     int64_t FindCachedTile(const SOsmTile &tile, int *size) const;
     bool MarkCacheSegmentInvalid(const SOsmTile &tile);
     CSegmentCache &Cache() { return mCache; }
+    COsmSessionTiles &SessionTiles() { return mSessionTiles; }
 
     // Tile choice.
     void GetVisibleTiles(int server, int zoom, double lon, double lat, double tilt,
@@ -136,6 +140,7 @@ private:
 
     std::string mDataFolder;
     CSegmentCache mCache;
+    COsmSessionTiles mSessionTiles;
     std::unique_ptr<CGL_EllipsoidSegment> mCaps[4];
     std::unique_ptr<CGL_FrameBuffer> mPickBuffer;
 };

@@ -170,6 +170,10 @@ def _drawn(make):
         return None
 
 
+# The globe takes any other type of a tile for JPEG, and an elevation grid is none.
+PROFILE_TYPE = "application/3dzedore"
+
+
 def profile(raw_query):
     """16 x 16 elevations, int16 little-endian: the coast-distance relief drawn from GMT's land
     mask, or without GMT a ramp rising from north-west to south-east."""
@@ -178,8 +182,8 @@ def profile(raw_query):
         return None
     if gmttiles.available():
         data = _drawn(lambda: gmttiles.profile(*(int(p) for p in parts)))
-        return None if data is None else ("application/octet-stream", data)
-    return "application/octet-stream", b"".join(
+        return None if data is None else (PROFILE_TYPE, data)
+    return PROFILE_TYPE, b"".join(
         struct.pack("<h", 10 * (r + c)) for r in range(16) for c in range(16))
 
 

@@ -39,6 +39,11 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
            request is never answered) or trickle (the version info comes one byte a second)
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
+  halve    1: every service answer with a body sends its first half, with a fitting length;
+           or the start of a path (/cgi-bin/getprofile): answers for such paths only
+  cut      1 or a path start: the full length is announced, half the body sent, the
+           connection closed
+  fakejpeg 1 or a path start: a web page is sent in place of the body, as "image/jpeg"
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
 JSON; /_reset forgets them. With --proxy-auth user:password the server is also an HTTP proxy
 (absolute URLs served itself, CONNECT tunnelled to that port on 127.0.0.1) that wants that
@@ -129,6 +134,8 @@ def make_handler(state):
                     body = ("<html><body><h1>%d</h1></body></html>" % forced).encode("ascii")
                 elif state.get("empty") == "1":
                     body = b""
+                elif self.faulty(status, content_type, body):
+                    return
             self.send_response(status)
             if status != 204:
                 self.send_header("Content-Type", content_type)
@@ -136,6 +143,39 @@ def make_handler(state):
             self.end_headers()
             if status != 204 and self.command != "HEAD":
                 self.wfile.write(body)
+
+        def faulty(self, status, content_type, body):
+            """Sends the answer as the halve, cut and fakejpeg switches spoil it; False when
+            none of them applies to this answer."""
+            if status != 200 or not body:
+                return False
+            path = self.path.partition("?")[0]
+
+            def applies(name):
+                value = state.get(name)
+                return value == "1" or (value.startswith("/") and path.startswith(value))
+
+            if applies("fakejpeg"):
+                page = b"<html><body><h1>Anmeldung</h1><p>Bitte melden Sie sich an.</p></body></html>"
+                sent, length, kind = page, len(page), "image/jpeg"
+            elif applies("halve"):
+                sent = body[:len(body) // 2]
+                length, kind = len(sent), content_type
+            elif applies("cut"):
+                sent, length, kind = body[:len(body) // 2], len(body), content_type
+            else:
+                return False
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(length))
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(sent)
+            if length != len(sent):
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
+            return True
 
         def trickle(self, body):
             """Sends the headers at once and the body one byte a second."""

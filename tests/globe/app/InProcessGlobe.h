@@ -5,6 +5,7 @@
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "glui/CG3DResourceList.h"
@@ -25,6 +26,7 @@
 #include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -239,6 +241,53 @@ inline bool clickSceneRow(GlobeServerProcess &server, QTableWidget *table, int r
         table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
     return QTest::qWaitFor(
         [&] { return requestTargets(server, "command=LOAD").size() > loads; }, 10000);
+}
+
+// The widget's 16 ms frame timer; null before it runs.
+inline QTimer *frameTimer(CQGL_VeltmarZedore *zedore)
+{
+    for (QTimer *t : zedore->findChildren<QTimer *>())
+        if (t->isActive() && t->interval() == 16)
+            return t;
+    return nullptr;
+}
+
+// Goes to that height above the place and waits until its tiles are all in and placed.
+inline bool goAndLoadTiles(CQGL_VeltmarZedore *zedore, double lon, double lat, double km)
+{
+    CG3D_Engine *engine = zedore->Engine();
+    engine->GotoView(lon, lat, km, 0, 0);
+    engine->mSettleCount = 1;
+    const COsmRequestQueue &queue = zedore->OsmQueue();
+    // The stand-in draws new tiles with GMT, over a minute of work on a busy machine with an
+    // empty tile cache.
+    return QTest::qWaitFor(
+        [&] {
+            return engine->mSettleCount == 0 && queue.Requests().empty() && queue.Pending() == 0
+                && engine->OsmCacheDequeSize() == 0;
+        },
+        240000);
+}
+
+// The complete tile positions of the current level on the screen.
+inline std::vector<SOsmTile> shownTilePositions(CQGL_VeltmarZedore *zedore)
+{
+    const COsmApi *tiles = zedore->Engine()->GetOsmApi();
+    std::vector<SOsmTile> shown;
+    for (int i = 0; i < COsmApi::kPatches; ++i) {
+        const SOsmPatch &p = tiles->mPatches[i];
+        if (p.mShown && p.mTile.mZoom == tiles->mCurrentLevel && p.mReceived == p.mTile.mLayers)
+            shown.push_back(p.mTile);
+    }
+    return shown;
+}
+
+// How many of the positions are on the screen.
+inline int countShownTiles(CQGL_VeltmarZedore *zedore, const std::vector<SOsmTile> &positions)
+{
+    const COsmApi *tiles = zedore->Engine()->GetOsmApi();
+    return int(std::count_if(positions.begin(), positions.end(),
+        [&](const SOsmTile &t) { return tiles->IsTileShown(t); }));
 }
 
 } // namespace globerun

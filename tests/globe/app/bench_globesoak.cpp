@@ -12,7 +12,8 @@
 //    While it runs, a watchdog thread writes the GUI thread's stack to standard error each second
 //    while no frame comes, to show what holds it (addresses resolve with addr2line).
 // 2. Idle: no input, no flight, no rotation, night view off, once the tile and town requests
-//    have settled: frames drawn and the share of a core the process used over 20 s.
+//    have settled: frames drawn, the share of a core the process used and the requests sent
+//    over 20 s; after the soak, and again at 40 km over Berlin.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -383,31 +384,42 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
 
     // 2. Idle, once the requests have settled: 8 s without one, longer than the tile queue's
-    // own look after 6 s of quiet.
-    QElapsedTimer settling;
-    settling.start();
-    const bool settled
-        = globerun::waitUntilSteady([&] { return server.Requests().size(); }, 8000, 90000);
-    const int requestsBefore = server.Requests().size();
-    std::printf("requests %s after %.1f s\n", settled ? "settled" : "still coming",
-        settling.elapsed() / 1000.0);
-    std::fflush(stdout);
-    const int framesBefore = zedore->mFrameTrace.mFrames;
-    const double cpuBefore = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    // The program's own event loop: a test wait would wake the process every 10 ms.
-    QEventLoop idle;
-    QTimer::singleShot(20000, &idle, &QEventLoop::quit);
-    idle.exec();
-    const double share = (cpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
-    const QJsonArray requests = server.Requests();
-    std::printf("idle, 20 s: %d frames drawn, %.1f %% of a core, %d requests to the servers\n",
-        zedore->mFrameTrace.mFrames - framesBefore, share * 100,
-        int(requests.size()) - requestsBefore);
-    for (int i = requestsBefore; i < requests.size() && i < requestsBefore + 10; ++i)
-        std::printf("  %s\n", qPrintable(requests[i].toObject()["target"].toString()));
+    // own look after 6 s of quiet. Then the same at 40 km over Berlin, where the positions
+    // carry elevation grids.
+    auto idle = [&](const char *where) {
+        QElapsedTimer settling;
+        settling.start();
+        const bool settled
+            = globerun::waitUntilSteady([&] { return server.Requests().size(); }, 8000, 180000);
+        const int requestsBefore = server.Requests().size();
+        std::printf("%s: requests %s after %.1f s\n", where, settled ? "settled" : "still coming",
+            settling.elapsed() / 1000.0);
+        std::fflush(stdout);
+        const int framesBefore = zedore->mFrameTrace.mFrames;
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        // The program's own event loop: a test wait would wake the process every 10 ms.
+        QEventLoop loop;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double share = (cpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
+        const QJsonArray requests = server.Requests();
+        std::printf("%s, idle 20 s: %d frames drawn, %.1f %% of a core, %d requests to the "
+                    "servers\n",
+            where, zedore->mFrameTrace.mFrames - framesBefore, share * 100,
+            int(requests.size()) - requestsBefore);
+        for (int i = requestsBefore; i < requests.size() && i < requestsBefore + 10; ++i)
+            std::printf("  %s\n", qPrintable(requests[i].toObject()["target"].toString()));
+        std::fflush(stdout);
+    };
+    idle("after the soak");
+    const bool filled = globerun::goAndLoadTiles(zedore, 13.4, 52.5, 40);
+    std::printf("at 40 km over Berlin: the view %s\n", filled ? "filled" : "still filling");
+    idle("at 40 km over Berlin");
+
     // A place asked for again while its answer is kept would be a request without end.
+    const QJsonArray requests = server.Requests();
     QMap<QString, int> asked;
     for (const QJsonValue &r : requests)
         ++asked[r.toObject()["target"].toString()];

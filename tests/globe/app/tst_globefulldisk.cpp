@@ -5,7 +5,7 @@
 // server or showing nothing. A flypath, a flight list or a deletion whose file cannot be
 // written sends the server nothing and leaves the list as it was. A settings file that cannot
 // be replaced at the end stays as it was and the failure is logged. A flypath the server does
-// not take is said.
+// not take is said. Tiles that cannot be cached are shown, said once and not asked for again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -15,16 +15,19 @@
 #include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/COsmApi.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -65,6 +68,7 @@ private slots:
     void deletionThatCannotBeWrittenIsNotSent();
     void flypathTheServerDidNotTakeIsSaid_data();
     void flypathTheServerDidNotTakeIsSaid();
+    void tilesThatCannotBeCachedAreShownAndNotAskedAgain();
     void settingsThatCannotBeWrittenStayAndAreLogged();
 
 private:
@@ -390,6 +394,45 @@ void TestGlobeFullDisk::flypathTheServerDidNotTakeIsSaid()
         mBoxes.contains(unreachable), qPrintable("boxes: " + mBoxes.join(" | ")), 15000);
     // The route stays in the editor, to be saved again.
     QVERIFY(mZedore->Engine()->HasFlypathRoute());
+}
+
+// The tile cache cannot grow: the tiles that come are shown from the bytes in hand, the teacher
+// is told once, and the unmoved view asks for none of them again, also when its positions
+// leave the screen and come back. They were thrown away and asked for at every look.
+void TestGlobeFullDisk::tilesThatCannotBeCachedAreShownAndNotAskedAgain()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QString data = QString::fromStdString(engine->OsmCacheDataPath());
+    QVERIFY(!data.isEmpty());
+    QTimer *timer = globerun::frameTimer(mZedore);
+    QVERIFY(timer);
+    int ticks = 0;
+    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
+    const auto done = qScopeGuard([&] { disconnect(watch); });
+    const QString told = "Datei kann nicht geschrieben werden: " + data;
+    testtools::FileSizeLimit full(0);
+    QVERIFY(full.active());
+    const qint64 stored = QFileInfo(data).size();
+    QVERIFY(globerun::goAndLoadTiles(mZedore, 13.4, 52.5, 320));
+    const std::vector<SOsmTile> shown = globerun::shownTilePositions(mZedore);
+    QVERIFY2(shown.size() >= 4, qPrintable(QString::number(shown.size())));
+    QCOMPARE(QFileInfo(data).size(), stored);
+    QTRY_COMPARE_WITH_TIMEOUT(messageText(), told, 10000);
+    mZedore->ShowTimedMessage("", 0);
+
+    const int requests = mServer.Requests().size();
+    engine->ResetOsmPatches();
+    // Two idle looks of the queue (401 ticks each at the latest).
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
+    QCOMPARE(globerun::countShownTiles(mZedore, shown), int(shown.size()));
+    const QJsonArray seen = mServer.Requests();
+    QStringList late;
+    for (int i = requests; i < seen.size(); ++i)
+        late << seen[i].toObject()["target"].toString();
+    QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
+    QCOMPARE(messageText(), QString());
+    QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join('\n')));
 }
 
 // The end on a full disk: the old settings file is kept whole and the failure is logged.

@@ -5,7 +5,9 @@
 // A legend picture sent as a file message reaches the legend's file; anything else is reported.
 // No tick draws more than one frame. Positions lost from the screen whose tiles are all in the
 // disk cache come back, after a move and with the queue's idle look at the unmoved view, which
-// then draws nothing. A flight that reaches its end shows its path again.
+// then draws nothing. A view at 40 km keeps its elevation grids and, once filled, asks for
+// nothing, also when the grids or pictures come as pages or halved. A flight that reaches its
+// end shows its path again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -32,6 +34,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -80,12 +84,14 @@ private slots:
     void returnToAPlaceShowsItFromTheCache();
     void baseTileOfTheOtherImageryIsDropped();
     void idleLookPlacesCachedTilesThenRests();
+    void anIdleViewAt40KmRests_data();
+    void anIdleViewAt40KmRests();
     void aFlightThatEndsShowsItsPathAgain();
 
 private:
     QTimer *frameTimer() const;
-    // Goes to 320 km above the place and waits until its tiles are all in and placed.
-    bool goAndLoad(double lon, double lat);
+    // Goes to that height above the place and waits until its tiles are all in and placed.
+    bool goAndLoad(double lon, double lat, double km = 320);
     // The tile positions of the current level on the screen, and how many of some still are.
     std::vector<SOsmTile> shownPositions() const;
     int countShown(const std::vector<SOsmTile> &positions) const;
@@ -278,45 +284,22 @@ void TestGlobeTimer::aSettlingTickDrawsOneFrame()
 
 QTimer *TestGlobeTimer::frameTimer() const
 {
-    for (QTimer *t : mZedore->findChildren<QTimer *>())
-        if (t->isActive() && t->interval() == 16)
-            return t;
-    return nullptr;
+    return globerun::frameTimer(mZedore);
 }
 
-bool TestGlobeTimer::goAndLoad(double lon, double lat)
+bool TestGlobeTimer::goAndLoad(double lon, double lat, double km)
 {
-    CG3D_Engine *engine = mZedore->Engine();
-    engine->GotoView(lon, lat, 320, 0, 0);
-    engine->mSettleCount = 1;
-    const COsmRequestQueue &queue = mZedore->OsmQueue();
-    // The stand-in draws new tiles with GMT, over a minute of work on a busy machine with an
-    // empty tile cache.
-    return QTest::qWaitFor(
-        [&] {
-            return engine->mSettleCount == 0 && queue.Requests().empty() && queue.Pending() == 0
-                && engine->OsmCacheDequeSize() == 0;
-        },
-        240000);
+    return globerun::goAndLoadTiles(mZedore, lon, lat, km);
 }
 
 std::vector<SOsmTile> TestGlobeTimer::shownPositions() const
 {
-    const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
-    std::vector<SOsmTile> shown;
-    for (int i = 0; i < COsmApi::kPatches; ++i) {
-        const SOsmPatch &p = tiles->mPatches[i];
-        if (p.mShown && p.mTile.mZoom == tiles->mCurrentLevel && p.mReceived == p.mTile.mLayers)
-            shown.push_back(p.mTile);
-    }
-    return shown;
+    return globerun::shownTilePositions(mZedore);
 }
 
 int TestGlobeTimer::countShown(const std::vector<SOsmTile> &positions) const
 {
-    const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
-    return int(std::count_if(positions.begin(), positions.end(),
-        [&](const SOsmTile &t) { return tiles->IsTileShown(t); }));
+    return globerun::countShownTiles(mZedore, positions);
 }
 
 // Back at a place seen before, every position comes from the disk cache, one per frame, though
@@ -413,6 +396,68 @@ void TestGlobeTimer::idleLookPlacesCachedTilesThenRests()
     const int frames = mZedore->mFrameTrace.mFrames;
     QVERIFY(QTest::qWaitFor([&] { return quietTicks >= 420; }, 180000));
     QCOMPARE(mZedore->mFrameTrace.mFrames, frames);
+}
+
+void TestGlobeTimer::anIdleViewAt40KmRests_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("shows");
+    QTest::newRow("grids") << 13.4 << 52.5 << "" << true << true;
+    // A page where the grid should be, as a portal sends it: the positions show without
+    // elevation, and the grids are not asked for again.
+    QTest::newRow("pages for grids")
+        << 2.35 << 48.85 << "fakejpeg=/cgi-bin/getprofile" << false << true;
+    // Every picture comes halved: no position of the view can show, and none is asked again.
+    QTest::newRow("halved pictures")
+        << 16.37 << 48.21 << "halve=/cgi-bin/PixmontTileCache.pl" << true << false;
+}
+
+// At 40 km the positions carry elevation grids. The view fills, every grid is kept in the disk
+// cache, and the unmoved view then asks the servers for nothing, neither at the queue's idle
+// looks nor when its positions come back from the cache. The grids were taken for broken JPEG
+// pictures, never kept, and asked for at every look; so were answers that are no tile.
+void TestGlobeTimer::anIdleViewAt40KmRests()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(QString, switches);
+    QFETCH(bool, kept);
+    QFETCH(bool, shows);
+    QTimer *timer = frameTimer();
+    QVERIFY(timer);
+    int ticks = 0;
+    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
+    const auto done = qScopeGuard([&] {
+        disconnect(watch);
+        mServer.Control("fakejpeg=0&halve=0");
+    });
+    if (!switches.isEmpty())
+        QVERIFY(mServer.Control(switches));
+    QVERIFY(goAndLoad(lon, lat, 40));
+    const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
+    QVERIFY(tiles->mCurrentLevel >= 10);
+    const std::vector<SOsmTile> shown = shownPositions();
+    QVERIFY2(shows ? shown.size() >= 4 : shown.empty(), qPrintable(QString::number(shown.size())));
+    for (const SOsmTile &t : shown) {
+        QVERIFY(t.mLayers & EOSMLAYER_PROFILE);
+        SOsmTile grid = t;
+        grid.mKind = ETILE_PROFILE;
+        QCOMPARE(tiles->FindCachedTile(grid, nullptr) >= 0, kept);
+    }
+    const int requests = mServer.Requests().size();
+    mZedore->Engine()->ResetOsmPatches();
+    // Two idle looks of the queue (401 ticks each at the latest).
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
+    QCOMPARE(countShown(shown), int(shown.size()));
+    const QJsonArray seen = mServer.Requests();
+    QStringList late;
+    for (int i = requests; i < seen.size(); ++i)
+        late << seen[i].toObject()["target"].toString();
+    QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
 }
 
 QTEST_MAIN(TestGlobeTimer)

@@ -3,6 +3,7 @@
 // container written by tools/globefiles, and the pick of the patch under a pixel.
 #include "GlTestContext.h"
 
+#include "../../FileSizeLimit.h"
 #include "../../TestFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
@@ -23,7 +24,9 @@
 #include <QtTest>
 
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -133,6 +136,29 @@ bool near(const std::array<int, 3> &a, const std::array<int, 3> &b, int toleranc
     return true;
 }
 
+// Whether a tile pass at the tile's zoom, centred on the tile, asks the server for it.
+bool passAsksFor(CG3D_Engine &engine, const SOsmTile &tile)
+{
+    double lon = 0, lat = 0;
+    TileToLonLat(tile.mZoom, tile.mX + 0.5, tile.mY + 0.5, &lon, &lat);
+    std::deque<SOsmTile> requests;
+    engine.CollectOsmTiles(
+        engine.mOsmApi->mMode, tile.mZoom, lon * kDeg, lat * kDeg, requests, false);
+    return std::any_of(requests.begin(), requests.end(), [&](const SOsmTile &r) {
+        return r.mKind == tile.mKind && r.mZoom == tile.mZoom && r.mX == tile.mX
+            && r.mY == tile.mY;
+    });
+}
+
+// A 16 x 16 elevation grid as the server sends it.
+QByteArray profileBytes()
+{
+    QByteArray bytes(512, '\0');
+    for (int i = 0; i < 512; i += 2)
+        bytes[i] = char(i / 2);
+    return bytes;
+}
+
 int shownCount(const COsmApi &api)
 {
     int n = 0;
@@ -160,8 +186,10 @@ private slots:
     void finerZoomCoversALiftedCoarserOne();
     void fineFirstDrawingMatchesThePlainOrder();
     void receivedTilesAreCachedAsSentAndPlaced();
-    void jpegRepliesWithoutJfifHeaderAreDropped_data();
-    void jpegRepliesWithoutJfifHeaderAreDropped();
+    void repliesThatAreNoTileAreDroppedForTheSession_data();
+    void repliesThatAreNoTileAreDroppedForTheSession();
+    void tilesThatCannotBeCachedAreShownAndNotAskedAgain_data();
+    void tilesThatCannotBeCachedAreShownAndNotAskedAgain();
     void cachedTilesArePlacedOnePositionPerFrame();
     void placedTileSamplesWithoutAnisotropyInSoftware();
 
@@ -595,34 +623,144 @@ void TestOsmLayer::receivedTilesAreCachedAsSentAndPlaced()
     QCOMPARE(QFileInfo(dir.filePath("osmcache.dat")).size(), offset);
 }
 
-void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped_data()
+void TestOsmLayer::repliesThatAreNoTileAreDroppedForTheSession_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("type");
     QByteArray exif = encodedTile(QColor(200, 40, 40), "JPG");
     QVERIFY(exif.startsWith("\xFF\xD8\xFF\xE0"));
     exif[3] = char(0xE1); // still decodes, but starts with an application segment other than JFIF
-    QTest::newRow("Exif aerial") << exif << 0;
-    QTest::newRow("Exif relief") << exif << 1;
-    QTest::newRow("cut after 11 bytes") << encodedTile(QColor(200, 40, 40), "JPG").left(11) << 0;
-    QTest::newRow("a picture of streets said to be JPEG")
-        << encodedTile(QColor(0, 0, 0), "PNG") << 3;
+    const QByteArray streets = encodedTile(QColor(0, 0, 0), "PNG");
+    QTest::newRow("Exif aerial") << exif << 0 << int(ECONTENT_JPEG);
+    QTest::newRow("Exif relief") << exif << 1 << int(ECONTENT_JPEG);
+    QTest::newRow("cut after 11 bytes")
+        << encodedTile(QColor(200, 40, 40), "JPG").left(11) << 0 << int(ECONTENT_JPEG);
+    QTest::newRow("a page said to be JPEG")
+        << QByteArray("<html><body>Bitte melden Sie sich an.</body></html>") << 0
+        << int(ECONTENT_JPEG);
+    QTest::newRow("a picture of streets said to be JPEG") << streets << 3 << int(ECONTENT_JPEG);
+    const QByteArray aerial = encodedTile(QColor(200, 40, 40), "JPG");
+    QTest::newRow("half an aerial picture") << aerial.left(aerial.size() / 2) << 0
+                                            << int(ECONTENT_JPEG);
+    QTest::newRow("half a picture of streets") << streets.left(streets.size() / 2) << 3
+                                               << int(ECONTENT_PNG);
+    // Elevation grids of a server that names no type for them arrive as JPEG.
+    QTest::newRow("an elevation grid said to be JPEG") << profileBytes() << 2 << int(ECONTENT_JPEG);
+    QTest::newRow("half an elevation grid") << profileBytes().left(256) << 2 << int(ECONTENT_TIFF);
 }
 
-// Such a reply is neither kept in the disk cache nor placed, so a later pass asks again.
-void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped()
+// Such a reply is neither kept in the disk cache nor asked for again in this session (the
+// server would send the same); the position completes without it unless it was the base. The
+// next session asks again.
+void TestOsmLayer::repliesThatAreNoTileAreDroppedForTheSession()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, kind);
+    QFETCH(int, type);
+    QTemporaryDir dir;
+    const int layers = EOSMLAYER_BASE | EOSMLAYER_STREETS | EOSMLAYER_PROFILE;
+    const int base = kind == 1 ? 1 : 0;
+    const SOsmTile tile {kind, 10, 549, 335, layers};
+    {
+        CG3D_Engine engine;
+        COsmApi *api = attachStreetLayer(engine, dir);
+        api->mMode = base;
+        api->mCurrentLevel = 10;
+        api->mOverlayLayers = EOSMLAYER_STREETS;
+        QVERIFY(passAsksFor(engine, tile));
+        engine.SetOsmTile(bytes.constData(), bytes.size(), tile, type);
+        QCOMPARE(api->FindCachedTile(tile, nullptr), int64_t(-1));
+        QVERIFY(!QFile::exists(dir.filePath("osmcache.idx")));
+        QVERIFY(!passAsksFor(engine, tile));
+        // The next frame.
+        engine.SetCachedOsmTiles();
+
+        // The other layers of the position come as they should.
+        const QByteArray jpeg = encodedTile(QColor(200, 40, 40), "JPG");
+        const QByteArray png = encodedTile(QColor(0, 0, 0), "PNG");
+        const QByteArray grid = profileBytes();
+        const struct
+        {
+            int kind;
+            const QByteArray &bytes;
+            int type;
+        } others[] = {{base, jpeg, ECONTENT_JPEG}, {3, png, ECONTENT_PNG}, {2, grid, ECONTENT_TIFF}};
+        for (const auto &other : others)
+            if (other.kind != kind)
+                engine.SetOsmTile(other.bytes.constData(), other.bytes.size(),
+                    SOsmTile {other.kind, 10, 549, 335, layers}, other.type);
+        QCOMPARE(api->IsTileShown(tile), kind > 1);
+        // Out of view and back: still not asked for; the base of a completed position comes
+        // from the cache.
+        api->ResetPatches();
+        QVERIFY(!passAsksFor(engine, tile));
+        QVERIFY(!passAsksFor(engine, SOsmTile {base == kind ? 3 : base, 10, 549, 335, layers}));
+        engine.SetCachedOsmTiles();
+        QCOMPARE(api->IsTileShown(tile), kind > 1);
+    }
+    CG3D_Engine next;
+    attachStreetLayer(next, dir)->mCurrentLevel = 10;
+    next.mOsmApi->mMode = base;
+    next.mOsmApi->mOverlayLayers = EOSMLAYER_STREETS;
+    QVERIFY(passAsksFor(next, tile));
+}
+
+// On a full disk a received tile is shown from the bytes in hand and kept for the session:
+// the next pass does not ask for it, and after leaving the view it is shown again from memory.
+void TestOsmLayer::tilesThatCannotBeCachedAreShownAndNotAskedAgain_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::newRow("aerial") << 0 << encodedTile(QColor(200, 40, 40), "JPG") << int(ECONTENT_JPEG);
+    QTest::newRow("streets") << 3 << encodedTile(QColor(0, 0, 0), "PNG") << int(ECONTENT_PNG);
+    QTest::newRow("elevation") << 2 << profileBytes() << int(ECONTENT_TIFF);
+    QTest::newRow("none on the server (204)") << 3 << QByteArray() << int(ECONTENT_JPEG);
+}
+
+void TestOsmLayer::tilesThatCannotBeCachedAreShownAndNotAskedAgain()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
     QTemporaryDir dir;
     CG3D_Engine engine;
     COsmApi *api = attachStreetLayer(engine, dir);
-    api->mMode = kind == 1 ? 1 : 0;
-    const SOsmTile tile {kind, 5, 17, 10, kind >= 3 ? EOSMLAYER_STREETS : EOSMLAYER_BASE};
-    engine.SetOsmTile(bytes.constData(), bytes.size(), tile, ECONTENT_JPEG);
+    api->mCurrentLevel = 10;
+    api->mOverlayLayers = EOSMLAYER_STREETS;
+    const int layers = EOSMLAYER_BASE | EOSMLAYER_STREETS | EOSMLAYER_PROFILE;
+    const SOsmTile tile {kind, 10, 549, 335, layers};
+    const QByteArray jpeg = encodedTile(QColor(200, 40, 40), "JPG");
+    const QByteArray png = encodedTile(QColor(0, 0, 0), "PNG");
+    const QByteArray grid = profileBytes();
+    // The other layers of the position are in the cache.
+    for (const auto &[other, data] : {std::make_pair(0, jpeg), std::make_pair(3, png),
+             std::make_pair(2, grid)})
+        if (other != kind)
+            QVERIFY(api->AddToCache(
+                        SOsmTile {other, 10, 549, 335, layers}, data.constData(), data.size())
+                >= 0);
+    const qint64 cached = QFileInfo(dir.filePath("osmcache.idx")).size();
+    QVERIFY(passAsksFor(engine, tile));
+    engine.SetCachedOsmTiles();
+    QVERIFY(!api->IsTileShown(tile));
+    {
+        testtools::FileSizeLimit full(0);
+        QVERIFY(full.active());
+        const bool stored = bytes.isEmpty()
+            ? engine.SetEmptyOsmTile(tile)
+            : engine.SetOsmTile(bytes.constData(), bytes.size(), tile, type);
+        QVERIFY(!stored);
+    }
+    QCOMPARE(QFileInfo(dir.filePath("osmcache.idx")).size(), cached);
     QCOMPARE(api->FindCachedTile(tile, nullptr), int64_t(-1));
-    QVERIFY(!QFile::exists(dir.filePath("osmcache.idx")));
-    QCOMPARE(shownCount(*api), 0);
+    QVERIFY(api->IsTileShown(tile));
+    QVERIFY(!passAsksFor(engine, tile));
+    api->ResetPatches();
+    QVERIFY(!passAsksFor(engine, tile));
+    engine.SetCachedOsmTiles();
+    QVERIFY(api->IsTileShown(tile));
 }
 
 // The layers of one position come out of the cache in the same frame; the next position waits

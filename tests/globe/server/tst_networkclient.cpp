@@ -184,7 +184,7 @@ private slots:
         SGlobalVars::mOsmServer = mServer.Host().toStdString();
         SGlobalVars::mHereMap = 1;
         GlobalSetInitStage(2);
-        QVERIFY(mServer.Control("status=0&empty=0&tile204=0&stall=0"));
+        QVERIFY(mServer.Control("status=0&empty=0&tile204=0&stall=0&halve=0&cut=0&fakejpeg=0"));
         QVERIFY(mServer.Reset());
         mReceiver.reset(new Receiver);
         mClient.reset(new CQGL_TPX_Network(mReceiver.get()));
@@ -235,11 +235,16 @@ private slots:
         QTest::addColumn<bool>("delivered");
         QTest::addColumn<bool>("nullBody");
         QTest::addColumn<int>("type");
-        QTest::newRow("borders: PNG") << 5 << "" << true << false << 3;
-        QTest::newRow("profile: no known type counts as JPEG") << 2 << "" << true << false << 2;
-        QTest::newRow("204: no body") << 3 << "tile204=1" << true << true << 2;
-        QTest::newRow("404: nothing") << 3 << "status=404" << false << false << 0;
-        QTest::newRow("500: nothing") << 1 << "status=500" << false << false << 0;
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("borders: PNG") << 5 << "" << true << false << 3 << -1;
+        QTest::newRow("profile: its own type") << 2 << "" << true << false << 4 << 512;
+        QTest::newRow("204: no body") << 3 << "tile204=1" << true << true << 2 << 0;
+        QTest::newRow("404: nothing") << 3 << "status=404" << false << false << 0 << 0;
+        QTest::newRow("500: nothing") << 1 << "status=500" << false << false << 0 << 0;
+        QTest::newRow("halved: what came") << 2 << "halve=1" << true << false << 4 << 256;
+        QTest::newRow("cut mid-body: nothing") << 2 << "cut=1" << false << false << 0 << 0;
+        // A page that claims to be a picture, as a portal sends it.
+        QTest::newRow("page as JPEG") << 2 << "fakejpeg=1" << true << false << 2 << 76;
     }
 
     void tileDeliveries()
@@ -249,6 +254,7 @@ private slots:
         QFETCH(bool, delivered);
         QFETCH(bool, nullBody);
         QFETCH(int, type);
+        QFETCH(int, bytes);
         if (!switches.isEmpty())
             QVERIFY(mServer.Control(switches));
         QVERIFY(mClient->RequestOsmTile(tile(kind)));
@@ -261,8 +267,8 @@ private slots:
         QCOMPARE(d.mType, type);
         QCOMPARE(d.mTile.mKind, kind);
         QCOMPARE(d.mTile.mLayers, 3);
-        if (kind == 2 && !nullBody)
-            QCOMPARE(d.mData.size(), 512);
+        if (bytes >= 0)
+            QCOMPARE(d.mData.size(), bytes);
     }
 
     void emptyBodyIsDelivered()

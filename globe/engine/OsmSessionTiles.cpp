@@ -1,0 +1,42 @@
+#include "engine/OsmSessionTiles.h"
+
+void COsmSessionTiles::Drop(const SOsmTile &tile)
+{
+    SOsmSessionTile answer;
+    answer.mDropped = true;
+    put(tile, std::move(answer));
+}
+
+void COsmSessionTiles::Keep(const SOsmTile &tile, const char *data, int size)
+{
+    SOsmSessionTile answer;
+    if (data && size > 0)
+        answer.mBytes.assign(data, size_t(size));
+    put(tile, std::move(answer));
+}
+
+const SOsmSessionTile *COsmSessionTiles::Find(const SOsmTile &tile) const
+{
+    const auto found = mTiles.find(keyOf(tile));
+    return found == mTiles.end() ? nullptr : &found->second;
+}
+
+void COsmSessionTiles::put(const SOsmTile &tile, SOsmSessionTile answer)
+{
+    const Key key = keyOf(tile);
+    auto found = mTiles.find(key);
+    if (found != mTiles.end()) {
+        mBytes -= found->second.mBytes.size();
+        found->second = std::move(answer);
+    } else {
+        found = mTiles.emplace(key, std::move(answer)).first;
+        mOrder.push_back(key);
+    }
+    mBytes += found->second.mBytes.size();
+    while (mBytes > kByteLimit && mOrder.size() > 1) {
+        const auto oldest = mTiles.find(mOrder.front());
+        mOrder.pop_front();
+        mBytes -= oldest->second.mBytes.size();
+        mTiles.erase(oldest);
+    }
+}
