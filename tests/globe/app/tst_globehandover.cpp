@@ -65,6 +65,38 @@ const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
 
+// Logins in German of accounts holding the atlases given; the login's own list, the atlas and
+// German come back when it goes.
+class CHeldAtlasLogin
+{
+public:
+    explicit CHeldAtlasLogin(CQGL_VeltmarZedore *zedore)
+        : mZedore(zedore)
+        , mLogin(zedore->LoginDialog())
+        , mKept(mLogin->mAtlasCodes)
+        , mAtlas(zedore->UserAtlascode())
+    {
+    }
+    ~CHeldAtlasLogin()
+    {
+        mLogin->mAtlasCodes = mKept;
+        mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
+        mZedore->mUserAtlascode = mAtlas;
+    }
+    void LogIn(const std::vector<int> &held)
+    {
+        mLogin->mLanguage = 0;
+        mLogin->mAtlasCodes = held;
+        mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    }
+
+private:
+    CQGL_VeltmarZedore *mZedore;
+    CQtAnmeldeDialogBase *mLogin;
+    const std::vector<int> mKept;
+    const unsigned mAtlas;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(EAction)
@@ -678,19 +710,9 @@ void TestGlobeHandOver::loginWithTheEnglishAtlasAloneSwitchesToEnglish()
 {
     QFETCH(QList<int>, held);
     QFETCH(unsigned, language);
-    CQtAnmeldeDialogBase *login = mZedore->LoginDialog();
-    CGL_StringListInterface &labels = mZedore->Engine()->mStringList;
-    const std::vector<int> kept = login->mAtlasCodes;
-    const unsigned atlas = mZedore->UserAtlascode();
-    auto restore = qScopeGuard([this, login, kept, atlas] {
-        login->mAtlasCodes = kept;
-        mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
-        mZedore->mUserAtlascode = atlas;
-    });
-    login->mLanguage = 0;
-    login->mAtlasCodes.assign(held.begin(), held.end());
-    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
-    QCOMPARE(labels.mLanguage, language);
+    CHeldAtlasLogin login(mZedore);
+    login.LogIn(std::vector<int>(held.begin(), held.end()));
+    QCOMPARE(mZedore->Engine()->mStringList.mLanguage, language);
     QCOMPARE(GetTextLanguage(), int(language));
 }
 
@@ -698,14 +720,7 @@ void TestGlobeHandOver::loginWithTheEnglishAtlasAloneSwitchesToEnglish()
 // their order, that the account holds, whatever the order of the account's own list.
 void TestGlobeHandOver::loginTakesTheFirstHeldAtlasOfTheServersOrder()
 {
-    CQtAnmeldeDialogBase *login = mZedore->LoginDialog();
-    const std::vector<int> kept = login->mAtlasCodes;
-    const unsigned atlas = mZedore->UserAtlascode();
-    auto restore = qScopeGuard([this, login, kept, atlas] {
-        login->mAtlasCodes = kept;
-        mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
-        mZedore->mUserAtlascode = atlas;
-    });
+    CHeldAtlasLogin login(mZedore);
     std::vector<unsigned> order;
     mZedore->Engine()->GetServerAtlasCodes(order);
     // Atlases that stand for themselves (no linked atlas replaces them).
@@ -717,12 +732,9 @@ void TestGlobeHandOver::loginTakesTheFirstHeldAtlasOfTheServersOrder()
     }
     QVERIFY2(plain.size() >= 2, qPrintable(QString::number(plain.size())));
     const unsigned first = plain.front(), last = plain.back();
-    login->mLanguage = 0;
-    login->mAtlasCodes = {int(last), int(first)};
-    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    login.LogIn({int(last), int(first)});
     QCOMPARE(mZedore->UserAtlascode(), first);
-    login->mAtlasCodes = {int(last)};
-    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    login.LogIn({int(last)});
     QCOMPARE(mZedore->UserAtlascode(), last);
 }
 
