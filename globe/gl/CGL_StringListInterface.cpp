@@ -101,13 +101,19 @@ void CGL_StringListInterface::LoadLayout(CGL_LabelEngine &engine, unsigned langu
     std::set<int> categories;
     if (mLanguage != 4)
         mLayout->CollectVisibleCategories(categories);
+    else
+        categories.swap(mCategoriesBeforeFailure);
     mLanguage = language;
     mLayout->SetParams(&engine, 25.001, 25.001, 100000, 0);
     mLayout->Clear();
     mLayoutPath = mDataFolder
         + (language == 0 ? "Resource1x/Layout/Layout_german.lst" : "Resource1x/Layout/Layout.lst");
-    if (!mLayout->LoadFile(mLayoutPath.c_str(), mTableaux, engine.mCameraDistance))
+    if (!mLayout->LoadFile(mLayoutPath.c_str(), mTableaux, engine.mCameraDistance)) {
+        // No list is loaded now: choosing this language again tries again.
+        mLanguage = 4;
+        mCategoriesBeforeFailure = categories;
         throw CException {1, mLayoutPath.c_str()};
+    }
     if (!categories.empty())
         mLayout->ShowCategories(categories);
     SetCategoryFont(5, 12);

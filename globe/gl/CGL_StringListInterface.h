@@ -66,6 +66,8 @@ private:
     std::string mLayoutPath;
     std::unique_ptr<CGL_StringList> mLayout;
     std::unique_ptr<CGL_StringList> mUser;
+    // Categories that were on when a list failed to load, shown again by the next list loaded.
+    std::set<int> mCategoriesBeforeFailure;
     CGL_TextString *mSelected = nullptr;
     float mTestRect[4] = {0, 0, 0, 0};
 };

@@ -222,12 +222,25 @@ inline bool closeMenu(CQtTabDialog *menu)
     return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000);
 }
 
-// A frame drawn after this call, read back; a null image when none came within 10 s.
+// Asks for frames until the globe has drawn count of them after this call; false when they did
+// not come within the timeout. An idle globe draws only the frames it is asked for, one for
+// each request however many came since its last frame.
+inline bool drawFrames(CQGL_VeltmarZedore *zedore, int count, int timeout = 10000)
+{
+    const int start = zedore->mFrameTrace.mFrames;
+    return QTest::qWaitFor(
+        [&] {
+            zedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+            return zedore->mFrameTrace.mFrames >= start + count;
+        },
+        timeout);
+}
+
+// The second frame drawn after this call (labels placed in one frame are tested for cover in
+// the next), read back; a null image when they did not come within 10 s.
 inline QImage freshFrame(CQGL_VeltmarZedore *zedore)
 {
-    zedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    const int frames = zedore->mFrameTrace.mFrames;
-    if (!QTest::qWaitFor([&] { return zedore->mFrameTrace.mFrames > frames + 1; }, 10000))
+    if (!drawFrames(zedore, 2))
         return QImage();
     return globeImage(zedore);
 }

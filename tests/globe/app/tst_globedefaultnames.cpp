@@ -109,9 +109,7 @@ void TestGlobeDefaultNames::zoomTo(double lon, double lat, double km)
     QVERIFY(engine->mHeightKm <= km);
     // The labels are chosen once the view has settled; then one more frame draws them.
     QTRY_VERIFY_WITH_TIMEOUT(engine->mSettleCount == 0, 60000);
-    const int frames = mZedore->mFrameTrace.mFrames;
-    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mFrames > frames + 1, 60000);
+    QVERIFY(globerun::drawFrames(mZedore, 2, 60000));
 }
 
 QStringList TestGlobeDefaultNames::townNames() const

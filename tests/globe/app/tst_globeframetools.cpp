@@ -176,7 +176,13 @@ void TestGlobeFrameTools::measuringClicksShowTheDistanceBox()
     QCOMPARE(mZedore->Interface()->mMeasureX, at[1].x());
     QCOMPARE(mZedore->Interface()->mMeasureY, at[1].y());
     double total = 0, loxodrome = 0, last = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mMeasureBoxes > frames + 1, 10000);
+    // Two frames with the box, each asked for: an idle globe draws no second one of its own.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+            return mZedore->mFrameTrace.mMeasureBoxes > frames + 1;
+        },
+        10000));
     engine->GetMeasureTotals(&total, &loxodrome, &last);
     // The pick of a base tile is exact to a 256th of the tile (about 20 km here).
     const double expected = GreatCircleDistanceKm(lon[0], lat[0], lon[1], lat[1]);

@@ -3,7 +3,9 @@
 // keyboard hand over to one another, and the drawing mode that the main menu keeps for the
 // tools menu. Also what the login start and the login leave behind (search input, keyboard,
 // main menu, the local-scene mode of a school login), the end dialog's list of dialogs, the
-// delayed tool-page event, the whiteboard ring of a plain click and refused material files.
+// delayed tool-page event, the whiteboard ring of a plain click and refused material files,
+// the atlas and language a login or the menu's atlas list choose, and a pipe map before the
+// login.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -18,6 +20,7 @@
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtProxyDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -28,10 +31,12 @@
 #include "engine/CG3D_SymbolTable.h"
 #include "engine/CG3D_TownEngine.h"
 #include "engine/CMapInfoXml.h"
+#include "engine/SAtlasKarte.h"
 #include "gl/CGL_StringListInterface.h"
 #include "glui/CG3D_Whiteboard.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "server/CQGL_TPX_MapsXml.h"
 #include "util/CG3D_Vars.h"
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
@@ -59,6 +64,38 @@ namespace {
 const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
+
+// Logins in German of accounts holding the atlases given; the login's own list, the atlas and
+// German come back when it goes.
+class CHeldAtlasLogin
+{
+public:
+    explicit CHeldAtlasLogin(CQGL_VeltmarZedore *zedore)
+        : mZedore(zedore)
+        , mLogin(zedore->LoginDialog())
+        , mKept(mLogin->mAtlasCodes)
+        , mAtlas(zedore->UserAtlascode())
+    {
+    }
+    ~CHeldAtlasLogin()
+    {
+        mLogin->mAtlasCodes = mKept;
+        mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
+        mZedore->mUserAtlascode = mAtlas;
+    }
+    void LogIn(const std::vector<int> &held)
+    {
+        mLogin->mLanguage = 0;
+        mLogin->mAtlasCodes = held;
+        mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    }
+
+private:
+    CQGL_VeltmarZedore *mZedore;
+    CQtAnmeldeDialogBase *mLogin;
+    const std::vector<int> mKept;
+    const unsigned mAtlas;
+};
 
 } // namespace
 
@@ -99,6 +136,11 @@ private slots:
     void schoolLoginAsksBeforeOverwriting();
     void localMapListFillsTheAtlasChoice();
     void choosingTheEnglishAtlasSwitchesTheLanguage();
+    void choosingTheShownAtlasAgainChangesNothing();
+    void loginWithTheEnglishAtlasAloneSwitchesToEnglish_data();
+    void loginWithTheEnglishAtlasAloneSwitchesToEnglish();
+    void loginTakesTheFirstHeldAtlasOfTheServersOrder();
+    void pipeMapBeforeTheLoginLoadsAfterIt();
     void menuOpensOnTheStoredTabAndLink_data();
     void menuOpensOnTheStoredTabAndLink();
     void keysOfTheMapsTabReachTheGlobe();
@@ -609,6 +651,127 @@ void TestGlobeHandOver::choosingTheEnglishAtlasSwitchesTheLanguage()
     QCOMPARE(labels.mLanguage, 1u);
     QTest::keyClick(box, english > other ? Qt::Key_Up : Qt::Key_Down);
     QCOMPARE(labels.mLanguage, 0u);
+}
+
+// Choosing the atlas already chosen once more in the menu's atlas list changes nothing: no
+// catalogue is asked for again and the language the teacher chose stays.
+void TestGlobeHandOver::choosingTheShownAtlasAgainChangesNothing()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    CGL_StringListInterface &labels = mZedore->Engine()->mStringList;
+    auto *box = menu->findChild<QComboBox *>("atlasBox");
+    QVERIFY(box);
+    const unsigned before = mZedore->UserAtlascode();
+    auto restore = qScopeGuard([this, menu, before] {
+        mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
+        mZedore->mUserAtlascode = before;
+        menu->InitAtlasListe(nullptr);
+    });
+    std::vector<unsigned> codes;
+    mZedore->Engine()->GetServerAtlasCodes(codes);
+    menu->InitAtlasListe(&codes);
+    QVERIFY(menu->mAtlasList.size() > 1);
+    int german = 0;
+    while (german < int(menu->mAtlasList.size())
+        && unsigned(menu->mAtlasList[size_t(german)].mAtlasCode) == kEnglishAtlasCode)
+        ++german;
+    box->setCurrentIndex(german == 0 ? 1 : 0);
+    box->setFocus();
+    QTest::keyClick(box, german == 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), german);
+    const unsigned chosen = mZedore->UserAtlascode();
+    QVERIFY(chosen != before);
+    const QNetworkReply *asked = mZedore->MapsXml()->mIdMapXml;
+    QVERIFY(asked);
+    // The teacher then takes English from the menu, and the same atlas from the list again.
+    mZedore->SlotChangeLanguage(ELANGUAGE_ENGLISH);
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentIndex(), german);
+    QCOMPARE(mZedore->UserAtlascode(), chosen);
+    QCOMPARE(mZedore->MapsXml()->mIdMapXml, asked);
+    QCOMPARE(labels.mLanguage, 1u);
+}
+
+void TestGlobeHandOver::loginWithTheEnglishAtlasAloneSwitchesToEnglish_data()
+{
+    QTest::addColumn<QList<int>>("held");
+    QTest::addColumn<unsigned>("language");
+    QTest::newRow("the English atlas alone") << QList<int> {int(kEnglishAtlasCode)} << 1u;
+    QTest::newRow("with another atlas")
+        << QList<int> {int(kEnglishAtlasCode), int(kDefaultAtlasCode)} << 0u;
+    QTest::newRow("another atlas alone") << QList<int> {int(kDefaultAtlasCode)} << 0u;
+}
+
+// A login in German whose account holds only the English-language atlas goes on in English.
+void TestGlobeHandOver::loginWithTheEnglishAtlasAloneSwitchesToEnglish()
+{
+    QFETCH(QList<int>, held);
+    QFETCH(unsigned, language);
+    CHeldAtlasLogin login(mZedore);
+    login.LogIn(std::vector<int>(held.begin(), held.end()));
+    QCOMPARE(mZedore->Engine()->mStringList.mLanguage, language);
+    QCOMPARE(GetTextLanguage(), int(language));
+}
+
+// The atlas the globe works with after the login is the first of the server's atlases, in
+// their order, that the account holds, whatever the order of the account's own list.
+void TestGlobeHandOver::loginTakesTheFirstHeldAtlasOfTheServersOrder()
+{
+    CHeldAtlasLogin login(mZedore);
+    std::vector<unsigned> order;
+    mZedore->Engine()->GetServerAtlasCodes(order);
+    // Atlases that stand for themselves (no linked atlas replaces them).
+    std::vector<unsigned> plain;
+    for (unsigned code : order) {
+        unsigned linked = 0;
+        if (!mZedore->Engine()->GetMappedAtlasCode(code, &linked))
+            plain.push_back(code);
+    }
+    QVERIFY2(plain.size() >= 2, qPrintable(QString::number(plain.size())));
+    const unsigned first = plain.front(), last = plain.back();
+    login.LogIn({int(last), int(first)});
+    QCOMPARE(mZedore->UserAtlascode(), first);
+    login.LogIn({int(last)});
+    QCOMPARE(mZedore->UserAtlascode(), last);
+}
+
+// A map named on the pipe while the login still shows waits for it: nothing is asked for
+// before, its catalogue entry is asked for once after the login.
+void TestGlobeHandOver::pipeMapBeforeTheLoginLoadsAfterIt()
+{
+    // Kept for the delayed event that carries it, also when the test ends early.
+    static SAtlasKarte map;
+    map.mAtlas = 900100;
+    map.mSeite = 57;
+    map.mKarte = 3;
+    auto restore = qScopeGuard([this] {
+        mZedore->mAppMode = EAPPMODE_RUN;
+        mZedore->SlotKartenAus();
+    });
+    QVERIFY(mServer.Reset());
+    mZedore->SlotKartenAus();
+    mZedore->mAppMode = EAPPMODE_REGISTER;
+    const QNetworkReply *before = mZedore->MapsXml()->mIdSingleMapXml;
+    // As the pipe's thread hands it over.
+    QMetaObject::invokeMethod(
+        mZedore, [this] { emit mZedore->SignalLoadKartePipe(&map); }, Qt::QueuedConnection);
+    // A few ticks of the frame timer with the login open: each draws the frame asked for.
+    for (int tick = 0; tick < 3; ++tick) {
+        const int frames = mZedore->mFrameTrace.mFrames;
+        mZedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+        QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames);
+    }
+    // A map that is asked for shows its map window at once.
+    QVERIFY(!mZedore->MapsControl()->isVisible());
+    QCOMPARE(mZedore->MapsXml()->mIdSingleMapXml, before);
+    const QString asked = "ISBN=978-3-00-900100-6&Seite=57&Karte=3";
+    QVERIFY(globerun::requestTargets(mServer, asked).isEmpty());
+    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    QTRY_COMPARE_WITH_TIMEOUT(globerun::requestTargets(mServer, asked).size(), 1, 10000);
+    QVERIFY(mZedore->MapsControl()->isVisible());
 }
 
 QTEST_MAIN(TestGlobeHandOver)

@@ -1,6 +1,7 @@
 // The local HTTP interface of the running program: started in primary-school mode against our
-// stand-in server, it answers on 127.0.0.1:12550 once the server's version info has come, and
-// a "/goto" switches the look and is answered with 204.
+// stand-in server (by "-grundschule", or by the marker file "daten/grundschulmodus.txt" of its
+// folder), it answers on 127.0.0.1:12550 once the server's version info has come, and a
+// "/goto" switches the look and is answered with 204.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
@@ -38,6 +39,22 @@ QByteArray ask(const QByteArray &line)
     return answer + socket.readAll();
 }
 
+// A program folder of links to the built one, whose data folder also holds the marker file of
+// the primary-school edition; the program started from there takes it for its own folder.
+bool primarySchoolFolder(const QString &folder)
+{
+    const QDir program(kProgramDir), data(kProgramDir + "/daten");
+    if (!QDir().mkpath(folder + "/daten"))
+        return false;
+    for (const QString &name : program.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (name != "daten" && !QFile::link(program.filePath(name), folder + "/" + name))
+            return false;
+    for (const QString &name : data.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (!QFile::link(data.filePath(name), folder + "/daten/" + name))
+            return false;
+    return writeFile(folder + "/daten/grundschulmodus.txt", "1\r\n");
+}
+
 } // namespace
 
 class TestGlobeHttp : public QObject
@@ -45,6 +62,7 @@ class TestGlobeHttp : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void versionAndGotoOfTheRunningProgram_data();
     void versionAndGotoOfTheRunningProgram();
 };
 
@@ -54,8 +72,16 @@ void TestGlobeHttp::initTestCase()
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
+void TestGlobeHttp::versionAndGotoOfTheRunningProgram_data()
+{
+    QTest::addColumn<bool>("markerFile");
+    QTest::newRow("-grundschule") << false;
+    QTest::newRow("daten/grundschulmodus.txt") << true;
+}
+
 void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
 {
+    QFETCH(bool, markerFile);
     GlobeServerProcess server;
     QVERIFY2(server.Start(), qPrintable(server.Error()));
     QTemporaryDir home;
@@ -78,7 +104,11 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     // on the machine is no first instance of this one.
     globe.setProcessEnvironment(globerun::programEnvironment(home.path()));
     testtools::ChildErrors *errors = testtools::watchErrors(globe);
-    globe.start(kProgramDir + "/sphaerix", {"-grundschule"});
+    if (markerFile) {
+        QVERIFY(primarySchoolFolder(home.path() + "/Sphaerix"));
+        globe.start(home.path() + "/Sphaerix/sphaerix", QStringList());
+    } else
+        globe.start(kProgramDir + "/sphaerix", {"-grundschule"});
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = xdotest::waitForWindow("Sphaerix 4", 60000);
     QVERIFY(window);
@@ -115,11 +145,12 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
             return changed >= 2000;
         },
         30000);
+    const QString pictures = markerFile ? "tests/globe-goto-marker" : "tests/globe-goto";
     if (changed >= 2000) {
         QDir().mkpath(testtools::buildPath("tests"));
-        after.save(testtools::buildPath("tests/globe-goto.png"));
+        after.save(testtools::buildPath(pictures + ".png"));
     }
-    before.save(testtools::buildPath("tests/globe-goto-before.png"));
+    before.save(testtools::buildPath(pictures + "-before.png"));
     QVERIFY2(changed >= 2000, qPrintable(QString::number(changed)));
     QCOMPARE(globe.state(), QProcess::Running);
     QVERIFY(ask("GET /cmd=version HTTP/1.1").startsWith("HTTP/1.0 200 Ok\n"));

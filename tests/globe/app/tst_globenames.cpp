@@ -144,9 +144,7 @@ void TestGlobeNames::zoomToBerlinAsksForEachTownSegmentOnce()
     QVERIFY(!targets.isEmpty());
 
     QTRY_VERIFY_WITH_TIMEOUT(townNames().contains("Berlin"), 20000);
-    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    const int frames = mZedore->mFrameTrace.mFrames;
-    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
+    QVERIFY(globerun::drawFrames(mZedore, 2));
     QDir().mkpath(testtools::buildPath("tests"));
     globerun::globeImage(mZedore).save(testtools::buildPath("tests/globe-towns-berlin-320km.png"));
     const QStringList towns = townNames(), places = placeNames();
@@ -257,14 +255,7 @@ void TestGlobeNames::townBehindTheGroundHidesOnlyInATiltedView()
                 return town->mOcclusionVisible || !towns.mOcclusionValid;
         return false;
     };
-    auto frames = [&](int n) {
-        const int start = mZedore->mFrameTrace.mFrames;
-        engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-        return QTest::qWaitFor([&] {
-            engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-            return mZedore->mFrameTrace.mFrames >= start + n;
-        });
-    };
+    auto frames = [this](int n) { return globerun::drawFrames(mZedore, n); };
     QVERIFY(frames(3));
     QVERIFY(shown(berlin));
 
@@ -320,9 +311,7 @@ void TestGlobeNames::noLineAlongSixtyNorth()
     engine->GotoView(15, 60, height, 0, 0);
     engine->mSettleCount = 1;
     QVERIFY(globerun::waitForTownsSettled(mZedore));
-    const int frames = mZedore->mFrameTrace.mFrames;
-    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
+    QVERIFY(globerun::drawFrames(mZedore, 2));
     const QImage image = globerun::globeImage(mZedore);
     QVERIFY(!image.isNull());
     QDir().mkpath(testtools::buildPath("tests"));
@@ -377,9 +366,7 @@ void TestGlobeNames::graticuleStaysWhenZoomedIn()
     zoomInTo(height);
     // A loaded machine draws deep zoom levels slowly: wait for the frames, not for a time.
     QTRY_VERIFY_WITH_TIMEOUT(engine->mSettleCount == 0, 30000);
-    const int frames = mZedore->mFrameTrace.mFrames;
-    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mFrames > frames + 1, 30000);
+    QVERIFY(globerun::drawFrames(mZedore, 2, 30000));
     QCOMPARE(engine->mLevel > 9, finest);
     const SGradnetzView view = engine->GetGradnetzView();
     QStringList meridians, parallels;

@@ -182,13 +182,7 @@ void TestGlobeTimer::shiftClickSelectsAUserLabel()
 {
     CG3D_Engine *engine = mZedore->Engine();
     engine->GotoView(13.4, 52.5, 3000, 0, 0);
-    auto frames = [&](int n) {
-        const int start = mZedore->mFrameTrace.mFrames;
-        return QTest::qWaitFor([&] {
-            engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-            return mZedore->mFrameTrace.mFrames >= start + n;
-        });
-    };
+    auto frames = [this](int n) { return globerun::drawFrames(mZedore, n); };
     QVERIFY(frames(3));
     const CVector2<double> where(engine->mFrontLong, engine->mFrontLati);
     engine->AddUserText("Messpunkt am Rand der Stadt", &where, 0);

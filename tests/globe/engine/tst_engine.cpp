@@ -13,6 +13,8 @@
 #include "server/SGlobalVars.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
+#include "util/ShellFolders.h"
+#include "util/TraceHooks.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -1022,6 +1024,9 @@ private slots:
         QTest::addColumn<double>("height");
         QTest::addColumn<QList<int>>("columns");
         QTest::addColumn<QList<int>>("rows");
+        // The view the set was built for before: 0 a turned globe, else the same view at
+        // this height (the set must follow the height alone).
+        QTest::addColumn<double>("before");
         QList<int> wrapped;
         for (int c = 191; c < 200; ++c)
             wrapped << c;
@@ -1031,14 +1036,15 @@ private slots:
         for (int r = 45; r <= 55; ++r)
             middle << r;
         // Front segment (0, 50) in the grid of 200 columns.
-        QTest::newRow("across the date line") << 4 << -179.5 << -0.9 << 5000.0 << wrapped << middle;
+        QTest::newRow("across the date line")
+            << 4 << -179.5 << -0.9 << 5000.0 << wrapped << middle << 0.0;
         QList<int> all10, all5;
         for (int c = 0; c < 10; ++c)
             all10 << c;
         for (int r = 0; r < 5; ++r)
             all5 << r;
         // Front segment (9, 4): the window is larger than the grid and wraps over both ends.
-        QTest::newRow("coarsest grid") << 0 << 170.0 << -80.0 << 12800.0 << all10 << all5;
+        QTest::newRow("coarsest grid") << 0 << 170.0 << -80.0 << 12800.0 << all10 << all5 << 0.0;
         QList<int> wide;
         for (int c = 100 - 18; c < 100 + 20; ++c)
             wide << c;
@@ -1046,15 +1052,20 @@ private slots:
         for (int r = 3; r <= 13; ++r)
             polar << r;
         // Low over the far north the window doubles its width.
-        QTest::newRow("low over 75 north") << 4 << 0.5 << 75.0 << 3000.0 << wide << polar;
+        QTest::newRow("low over 75 north") << 4 << 0.5 << 75.0 << 3000.0 << wide << polar << 0.0;
         QList<int> narrow;
         for (int c = 100 - 9; c <= 100 + 9; ++c)
             narrow << c;
         QList<int> seventy;
         for (int r = 6; r <= 16; ++r)
             seventy << r;
-        QTest::newRow("low over 70 north") << 4 << 0.5 << 70.0 << 3000.0 << narrow << seventy;
-        QTest::newRow("high over 75 north") << 4 << 0.5 << 75.0 << 5000.0 << narrow << polar;
+        QTest::newRow("low over 70 north")
+            << 4 << 0.5 << 70.0 << 3000.0 << narrow << seventy << 0.0;
+        QTest::newRow("high over 75 north") << 4 << 0.5 << 75.0 << 5000.0 << narrow << polar << 0.0;
+        QTest::newRow("down to 3000 km over 75 north")
+            << 4 << 0.5 << 75.0 << 3000.0 << wide << polar << 5000.0;
+        QTest::newRow("up to 5000 km over 75 north")
+            << 4 << 0.5 << 75.0 << 5000.0 << narrow << polar << 3000.0;
     }
     void visibleSegmentWindow()
     {
@@ -1064,12 +1075,13 @@ private slots:
         QFETCH(double, height);
         QFETCH(QList<int>, columns);
         QFETCH(QList<int>, rows);
+        QFETCH(double, before);
         const auto e = engine();
         e->mLevel = level;
-        e->mHeightKm = height;
-        // Built for another view first: turning the globe builds the set anew.
-        lookAt(*e, lon + 90, 0);
+        e->mHeightKm = before > 0 ? before : height;
+        lookAt(*e, before > 0 ? lon : lon + 90, before > 0 ? lat : 0);
         e->BuildVisibleSegmentSet();
+        e->mHeightKm = height;
         lookAt(*e, lon, lat);
         e->BuildVisibleSegmentSet();
         std::set<CSegment> want;
@@ -1148,6 +1160,27 @@ private slots:
         GlobalSetWindowSize(64, 64);
         mGl.Ortho(0, 1, 0); // every pixel (0, 255, 0)
         CSegment out(7, 7, 7, 3);
+        // The map's keys go to the trace on the first miss and on the first hit, once each
+        // for the process; no other lookup of this program comes before these.
+        QTemporaryDir documents;
+        SetPersonalFolderOverride(documents.path());
+        LogDeleteFiles();
+        SetLogEnabledMask(0xFFFFFFFFu);
+        const auto tracing = qScopeGuard([] {
+            SetLogEnabledMask(0);
+            ClearPersonalFolderOverride();
+        });
+        auto traced = [] {
+            QStringList lines;
+            const QByteArray trace = readFile(QString::fromStdString(TraceFilePath()));
+            for (const QByteArray &line : trace.split('\n'))
+                if (line.contains("seg="))
+                    lines << QString::fromLatin1(line.mid(line.indexOf("seg=")).trimmed());
+            return lines;
+        };
+        SSegIndexRecord other;
+        e->mSegIndexMap[0xABCDEF] = &other;
+        e->mSegIndexMap[0x10] = &other;
 
         e->mLevel = 3;
         e->mPickedValid = true; // from an earlier lookup
@@ -1157,6 +1190,10 @@ private slots:
         QCOMPARE(out.ys, 0);
         QCOMPARE(out.level, -9999);
         QCOMPARE(out.type, 3);
+        const QStringList missed {"seg=10", "seg=ABCDEF"};
+        QCOMPARE(traced(), missed);
+        QVERIFY(!e->FindSegmentAtPixel(10, 10, &out));
+        QCOMPARE(traced(), missed);
 
         e->mLevel = 0;
         e->mPickedValid = true;
@@ -1200,6 +1237,10 @@ private slots:
         QVERIFY(e->FindSegmentAtPixel(10, 10, nullptr));
         QCOMPARE(e->mPickedSegment[0], 11);
         QCOMPARE(e->mPickedSegment[12], 108);
+        const QStringList hit = missed + QStringList {"seg=10", "seg=FF00", "seg=ABCDEF"};
+        QCOMPARE(traced(), hit);
+        QVERIFY(e->FindSegmentAtPixel(10, 10, nullptr));
+        QCOMPARE(traced(), hit);
         float colour[4] = {0, 0, 0, 0};
         glGetFloatv(GL_CURRENT_COLOR, colour);
         QCOMPARE(colour[0], 1.0f);

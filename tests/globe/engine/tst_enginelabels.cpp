@@ -286,12 +286,22 @@ void TestEngineLabels::languageReload()
     QCOMPARE(FindLayoutLabels("North"), 1);
 
     // A language whose list is missing: a message, no labels, the program goes on.
+    mEngine->SetLabelCategory(9, true);
     QVERIFY(QFile::rename(mBase + "Resource1x/Layout/Layout_german.lst", mBase + "moved.lst"));
     mEngine->ReloadLabelLanguage(0);
     QVERIFY(QFile::rename(mBase + "moved.lst", mBase + "Resource1x/Layout/Layout_german.lst"));
     QCOMPARE(mMessages.size(), 1);
     QVERIFY(mMessages[0].contains("Layout_german.lst"));
     QCOMPARE(FindLayoutLabels("Nor"), 0);
+    // Chosen again once the list is back, the language loads it, with the seas still shown.
+    mEngine->ReloadLabelLanguage(0);
+    QCOMPARE(mMessages.size(), 1);
+    QCOMPARE(FindLayoutLabels("Nor"), 3);
+    QStringList shown;
+    for (size_t i = 0; i < layout->Count(); ++i)
+        if (layout->At(i)->mFlags & 0x1)
+            shown << QString::fromLatin1(layout->At(i)->GetText());
+    QCOMPARE(shown, (QStringList {"Nordsee", "Ostsee"}));
 }
 
 void TestEngineLabels::placesNamedByTheTownLayer_data()

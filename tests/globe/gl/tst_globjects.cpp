@@ -476,15 +476,14 @@ void TestGlObjects::textureReloadKeepsOrChangesHandle()
     const unsigned first = tex.mHandle;
     QCOMPARE(tex.LoadTexture(rgb.toLocal8Bit().constData(), nullptr), 1);
     QCOMPARE(tex.mHandle, first);
-    // Reserve a name so that the freed one cannot come straight back.
-    GLuint spare = 0;
-    glGenTextures(1, &spare);
     QCOMPARE(tex.LoadTextureAlpha(
                  rgb.toLocal8Bit().constData(), alpha.toLocal8Bit().constData(), nullptr),
         1);
     QCOMPARE(tex.mBits, 32);
-    QVERIFY(!glIsTexture(first) || tex.mHandle != first);
-    glDeleteTextures(1, &spare);
+    // A new name, and the old one given back rather than left behind.
+    QVERIFY(tex.mHandle != first);
+    QVERIFY(glIsTexture(tex.mHandle));
+    QVERIFY(!glIsTexture(first));
 
     // Parameters: flags 12 give trilinear mip-maps.
     STextureParams p {GL_NEAREST, GL_NEAREST, GL_REPEAT, 12, 0};

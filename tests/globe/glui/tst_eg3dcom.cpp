@@ -12,7 +12,11 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <iostream>
+#include <sstream>
 
 using gluitest::crlf;
 
@@ -434,9 +438,21 @@ void TestEG3Dcom::byNameFunctions()
     CG3DResHelper::GetOffset("Bx", &x, &y);
     QCOMPARE(QPoint(x, y), QPoint(355, 10));
 
-    // No "verdana12" in this file: nothing is drawn and the next call searches again.
-    CG3DResHelper::DrawText12("x", 1, 1);
-    CG3DResHelper::DrawText12("x", 1, 1);
+    // No "verdana12" in this file: nothing is drawn and each call searches again, as the
+    // search's own note on the console shows.
+    {
+        std::ostringstream console;
+        std::streambuf *kept = std::cout.rdbuf(console.rdbuf());
+        const auto restore = qScopeGuard([kept] { std::cout.rdbuf(kept); });
+        auto searches = [&console] {
+            return QString::fromStdString(console.str())
+                .count("EG3DcomSearchResource NOT found:verdana12\n");
+        };
+        CG3DResHelper::DrawText12("x", 1, 1);
+        QCOMPARE(searches(), 1);
+        CG3DResHelper::DrawText12("x", 1, 1);
+        QCOMPARE(searches(), 2);
+    }
 
     CG3DResHelper::SetButtonState("Toggle", true);
     SG3DcomParams p;
