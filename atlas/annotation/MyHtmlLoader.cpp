@@ -4,6 +4,7 @@
 #include "imagelib/PictureLimit.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkManager.h"
+#include "core/FileHelpers.h"
 
 #include <QAuthenticator>
 #include <QDebug>
@@ -28,7 +29,7 @@ QImage readLocalPicture(const QString &path, QString *format)
 {
     QImage image;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return image;
     *format = QString::fromLatin1(QImageReader::imageFormat(&file)).toUpper();
     PictureLimit::readImage(&file, &image);

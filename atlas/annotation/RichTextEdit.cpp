@@ -8,6 +8,7 @@
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "core/FileHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -704,7 +705,7 @@ void RichTextEdit::insertImage()
         return;
     QFile picture(file);
     QImage image;
-    if (!PictureLimit::readImage(&picture, &image))
+    if (!openRegularFile(picture) || !PictureLimit::readImage(&picture, &image))
         return;
     if (auto *m = qobject_cast<MTextEdit *>(textEdit))
         m->embedImage(image, QFileInfo(file).suffix().toUpper());

@@ -1,6 +1,7 @@
 #include "core/XmlParser.h"
 
 #include "core/XmlContent.h"
+#include "core/FileHelpers.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -17,7 +18,7 @@ bool XmlParser::load(const QString &path, const QString &rootName)
         qDebug() << "'xmlparser' not exists:" << path;
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         qDebug() << "'xmlparser' open failed:" << path;
         return false;
     }

@@ -745,10 +745,11 @@ void CG3DResourceList::ReadLinesOf(
     const std::string &file, std::vector<SResLine> &out, std::vector<std::string> &including)
 {
     const std::string path = mBasePath + file;
+    // A folder or a pipe named here would throw while read or wait for a writer.
     std::ifstream in;
     if (IsRegularFile(path.c_str()))
         in.open(path, std::ios::binary);
-    if (!in)
+    if (!in.is_open())
         throw CErrorMessage {EG3DERR_FILE, file, "", 0};
     std::string bytes;
     try {
