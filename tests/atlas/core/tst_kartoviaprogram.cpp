@@ -45,26 +45,49 @@ private:
         return true;
     }
 
-    // A portable copy of the program in programDir with the sample edition remembered and its
-    // last scene waiting to be opened.
-    void prepareSampleProgram(const QString &programDir)
+    // Ends what a failed check left running.
+    static void killRunning(std::initializer_list<QProcess *> children)
+    {
+        for (QProcess *child : children) {
+            if (child->state() != QProcess::NotRunning) {
+                child->kill();
+                child->waitForFinished();
+            }
+        }
+    }
+
+    static bool fileHolds(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text);
+    }
+
+    // A portable copy of the program in the folder "program" of own, with the sample edition
+    // remembered and its last scene waiting to be opened; its folder, empty when it failed.
+    QString sampleProgram(const QTemporaryDir &own) const
     {
         const QString sample = testtools::buildPath("sampledata");
-        QVERIFY2(QFile::exists(sample + "/produkte.xml"), "no sample edition");
-        QVERIFY(QDir().mkpath(programDir + "/Benutzer/Szenen"));
+        const QString programDir = own.filePath("program");
         const QString atlasProgram = programDir + "/kartovia";
-        QVERIFY(QFile::copy(program, atlasProgram));
-        QVERIFY(QFile::setPermissions(atlasProgram, QFile::permissions(program)));
-        for (const char *name : {"produkte.xml", "Theme", "Material"})
-            QCOMPARE(QProcess::execute("cp", {"-r", sample + '/' + name, programDir}), 0);
-        QFile file(programDir + "/Kartovia.conf");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[optionen]\nstandalone=1\ncontentserver=http://127.0.0.1:1\n"
-                   "plattform\\lastScene=true\nplattform\\bundesland=Berlin\n"
-                   "[produktmanager]\nid=900100\n");
         const QString lastScene = programDir + "/Benutzer/Szenen/letzte Szene.zr";
-        QVERIFY(QFile::copy(sample + "/Szenen/Meine Szene.zr", lastScene));
+        if (!own.isValid() || !QFile::exists(sample + "/produkte.xml")
+            || !QDir().mkpath(programDir + "/Benutzer/Szenen")
+            || !QFile::copy(program, atlasProgram)
+            || !QFile::setPermissions(atlasProgram, QFile::permissions(program)))
+            return QString();
+        for (const char *name : {"produkte.xml", "Theme", "Material"})
+            if (QProcess::execute("cp", {"-r", sample + '/' + name, programDir}) != 0)
+                return QString();
+        QFile file(programDir + "/Kartovia.conf");
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write("[optionen]\nstandalone=1\ncontentserver=http://127.0.0.1:1\n"
+                           "plattform\\lastScene=true\nplattform\\bundesland=Berlin\n"
+                           "[produktmanager]\nid=900100\n")
+                <= 0
+            || !QFile::copy(sample + "/Szenen/Meine Szene.zr", lastScene))
+            return QString();
         QFile::setPermissions(lastScene, QFile::ReadOwner | QFile::WriteOwner);
+        return programDir;
     }
 
 private slots:
@@ -308,19 +331,13 @@ private slots:
     void termOnAFullDiskEndsAndKeepsTheOptions()
     {
         QTemporaryDir own;
-        QVERIFY(own.isValid());
-        const QString programDir = own.filePath("program");
-        prepareSampleProgram(programDir);
-        if (QTest::currentTestFailed())
-            return;
+        const QString programDir = sampleProgram(own);
+        QVERIFY2(!programDir.isEmpty(), "no sample edition in a program folder");
         const QString atlasProgram = programDir + "/kartovia";
         const QString conf = programDir + "/Kartovia.conf";
         const QString pidFile = programDir + "/Kartovia.pid";
         const QString log = programDir + "/Benutzer/Temp/logfile.txt";
-        auto logHas = [&](const char *text) {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
-        };
+        auto logHas = [&](const char *text) { return fileHolds(log, text); };
 
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
@@ -336,14 +353,7 @@ private slots:
         sigaction(SIGXFSZ, &old, nullptr);
         QVERIFY(started);
         // The last scene is open once its map's tiles are being read.
-        const auto endChildren = qScopeGuard([&] {
-            for (QProcess *child : {&atlas, &next}) {
-                if (child->state() != QProcess::NotRunning) {
-                    child->kill();
-                    child->waitForFinished();
-                }
-            }
-        });
+        const auto endChildren = qScopeGuard([&] { killRunning({&atlas, &next}); });
         QVERIFY2(
             waitFor([&] { return logHas("'szene' opened:"); }, 60000), errors->text().constData());
         QVERIFY(QFile::exists(pidFile));
@@ -394,16 +404,10 @@ private slots:
     void pipeHandedOverAsASceneIsRefused()
     {
         QTemporaryDir own;
-        QVERIFY(own.isValid());
-        const QString programDir = own.filePath("program");
-        prepareSampleProgram(programDir);
-        if (QTest::currentTestFailed())
-            return;
+        const QString programDir = sampleProgram(own);
+        QVERIFY2(!programDir.isEmpty(), "no sample edition in a program folder");
         const QString log = programDir + "/Benutzer/Temp/logfile.txt";
-        auto logHas = [&](const QString &text) {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text);
-        };
+        auto logHas = [&](const QString &text) { return fileHolds(log, text); };
         auto boxes = [] {
             QProcess search;
             search.start("xdotool", {"search", "--onlyvisible", "--name", "^Achtung$"});
@@ -412,14 +416,7 @@ private slots:
         };
         QProcess atlas;
         QProcess second;
-        const auto endChildren = qScopeGuard([&] {
-            for (QProcess *child : {&atlas, &second}) {
-                if (child->state() != QProcess::NotRunning) {
-                    child->kill();
-                    child->waitForFinished();
-                }
-            }
-        });
+        const auto endChildren = qScopeGuard([&] { killRunning({&atlas, &second}); });
         atlas.setProcessEnvironment(env);
         testtools::ChildErrors *errors = testtools::watchErrors(atlas);
         atlas.setWorkingDirectory(folder("tmp"));
