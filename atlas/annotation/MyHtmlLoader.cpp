@@ -1,10 +1,10 @@
 #include "annotation/MyHtmlLoader.h"
 
 #include "annotation/NoteTextWidgets.h"
+#include "core/FileHelpers.h"
 #include "imagelib/PictureLimit.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkManager.h"
-#include "core/FileHelpers.h"
 
 #include <QAuthenticator>
 #include <QDebug>

@@ -2,8 +2,8 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/MyHtmlLoader.h"
-#include "imagelib/PictureLimit.h"
 #include "core/FileHelpers.h"
+#include "imagelib/PictureLimit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

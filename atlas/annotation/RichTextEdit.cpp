@@ -2,13 +2,13 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/NoteTextWidgets.h"
+#include "core/FileHelpers.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "core/FileHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "catalogue/SzeneDocument.h"
 
-#include "core/XmlContent.h"
 #include "core/FileHelpers.h"
+#include "core/XmlContent.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "catalogue/legendeSVGXmlParser.h"
 
-#include "core/XmlContent.h"
 #include "core/FileHelpers.h"
+#include "core/XmlContent.h"
 
 #include <QDebug>
 #include <QDomDocument>

@@ -15,10 +15,10 @@
 
 #include <cmath>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +47,8 @@ bool openRegularFile(QFile &file, QIODevice::OpenMode mode)
     if (file.fileName().isEmpty() || (mode & QIODevice::WriteOnly))
         return false;
     // Looked at without waiting, so that a pipe without a writer answers at once.
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-        O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd
+        = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat checked;

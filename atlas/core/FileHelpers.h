@@ -2,8 +2,8 @@
 #define FILEHELPERS_H
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QCryptographicHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 

@@ -6,11 +6,11 @@
 
 #include <climits>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 CFileIO::CFileIO() = default;
 

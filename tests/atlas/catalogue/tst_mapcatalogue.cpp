@@ -227,8 +227,8 @@ private slots:
         QTest::addColumn<float>("kilometres");
         QTest::addColumn<int>("pixels");
         QTest::newRow("in range") << QByteArray("SCALE\t1\t1000") << 2.0f << 0.001f << 2000;
-        QTest::newRow("beyond int") << QByteArray("SCALE\t1\t99999999999999999999") << 1.5f
-                                    << -1.0f << -1;
+        QTest::newRow("beyond int")
+            << QByteArray("SCALE\t1\t99999999999999999999") << 1.5f << -1.0f << -1;
         QTest::newRow("beyond int by the factor")
             << QByteArray("SCALE\t1\t2000000000") << 2.0f << -1.0f << -1;
         QTest::newRow("below int") << QByteArray("SCALE\t1\t-3e9") << 1.0f << -1.0f << -1;

@@ -81,8 +81,8 @@ private:
         QFile file(programDir + "/Kartovia.conf");
         if (!file.open(QIODevice::WriteOnly)
             || file.write("[optionen]\nstandalone=1\ncontentserver=http://127.0.0.1:1\n"
-                           "plattform\\lastScene=true\nplattform\\bundesland=Berlin\n"
-                           "[produktmanager]\nid=900100\n")
+                          "plattform\\lastScene=true\nplattform\\bundesland=Berlin\n"
+                          "[produktmanager]\nid=900100\n")
                 <= 0
             || !QFile::copy(sample + "/Szenen/Meine Szene.zr", lastScene))
             return QString();
