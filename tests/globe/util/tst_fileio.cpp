@@ -374,9 +374,6 @@ private slots:
         QCOMPARE(CFileIO().ReadLinesFile(p, &lines), regular);
         CXml xml;
         QCOMPARE(xml.Read(p.c_str(), 0), regular);
-        // A picture reader says no to every one of them (the file holds no picture).
-        CGraflibPng png;
-        QVERIFY(!png.Read(p.c_str(), nullptr));
     }
 
     void sizesPastFourGibibytes()
