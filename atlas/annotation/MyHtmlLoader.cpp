@@ -1,6 +1,7 @@
 #include "annotation/MyHtmlLoader.h"
 
 #include "annotation/NoteTextWidgets.h"
+#include "core/FileHelpers.h"
 #include "imagelib/PictureLimit.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkManager.h"
@@ -28,7 +29,7 @@ QImage readLocalPicture(const QString &path, QString *format)
 {
     QImage image;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return image;
     *format = QString::fromLatin1(QImageReader::imageFormat(&file)).toUpper();
     PictureLimit::readImage(&file, &image);

@@ -2,6 +2,7 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/MyHtmlLoader.h"
+#include "core/FileHelpers.h"
 #include "imagelib/PictureLimit.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -129,7 +130,7 @@ void MTextEdit::embedImage(const QImage &source, const QString &format)
 void MTextEdit::insertTextFile(const QUrl &url)
 {
     QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
         return;
     QByteArray bytes = file.readAll();
     const int zero = bytes.indexOf('\0');
@@ -166,7 +167,8 @@ void MTextEdit::insertFromMimeData(const QMimeData *source)
                 && QImageReader::supportedImageFormats().contains(suffix.toLatin1())) {
                 QFile file(path);
                 QImage image;
-                PictureLimit::readImage(&file, &image);
+                if (openRegularFile(file))
+                    PictureLimit::readImage(&file, &image);
                 embedImage(image, suffix.toUpper());
             } else
                 insertTextFile(url);

@@ -2,6 +2,7 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/NoteTextWidgets.h"
+#include "core/FileHelpers.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/UtilsItem.h"
@@ -704,7 +705,7 @@ void RichTextEdit::insertImage()
         return;
     QFile picture(file);
     QImage image;
-    if (!PictureLimit::readImage(&picture, &image))
+    if (!openRegularFile(picture) || !PictureLimit::readImage(&picture, &image))
         return;
     if (auto *m = qobject_cast<MTextEdit *>(textEdit))
         m->embedImage(image, QFileInfo(file).suffix().toUpper());

@@ -44,8 +44,14 @@ std::pair<float, int> readScale(const QString &path, float factor)
             if (!line.contains(QLatin1String("SCALE")))
                 continue;
             const QStringList fields = line.split(QLatin1Char('\t'));
-            if (fields.size() > 2)
-                return {float(fields[1].toDouble() / 1000.0), int(fields[2].toFloat() * factor)};
+            if (fields.size() > 2) {
+                // A length beyond what an int holds (or no number at all) has no pixel count:
+                // the line gives no scale bar.
+                const float pixels = fields[2].toFloat() * factor;
+                if (!(pixels >= -2147483648.0f && pixels < 2147483648.0f))
+                    return {-1.0f, -1};
+                return {float(fields[1].toDouble() / 1000.0), int(pixels)};
+            }
         }
     }
     return {-1.0f, -1};

@@ -1,5 +1,6 @@
 #include "catalogue/SzeneDocument.h"
 
+#include "core/FileHelpers.h"
 #include "core/XmlContent.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ SzeneFileStatus readSzeneFile(const QString &path, QByteArray *data)
         return SzeneFileStatus::Missing;
     if (QFileInfo(file).size() > kMaxSzeneBytes)
         return SzeneFileStatus::TooLarge;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return SzeneFileStatus::Unreadable;
     // Read no more than the cap, whatever the file grew to since it was measured.
     *data = file.read(kMaxSzeneBytes + 1);

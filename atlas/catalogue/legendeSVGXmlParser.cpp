@@ -1,5 +1,6 @@
 #include "catalogue/legendeSVGXmlParser.h"
 
+#include "core/FileHelpers.h"
 #include "core/XmlContent.h"
 
 #include <QDebug>
@@ -58,7 +59,7 @@ legendeSVGXmlParser::legendeSVGXmlParser() = default;
 bool legendeSVGXmlParser::read(const QString &fileName)
 {
     m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!openRegularFile(m_file, QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "'legendeSVGXmlParser' Error: Cannot read file " + fileName + ": "
                 + m_file.errorString();
         return false;

@@ -14,8 +14,11 @@
 #include <QWidget>
 
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +41,33 @@ QString joined(const QString &folder, const QString &name)
 const QDir::SortFlags byNameIgnoringCase = QDir::Name | QDir::IgnoreCase;
 
 } // namespace
+
+bool openRegularFile(QFile &file, QIODevice::OpenMode mode)
+{
+    if (file.fileName().isEmpty() || (mode & QIODevice::WriteOnly))
+        return false;
+    // Looked at without waiting, so that a pipe without a writer answers at once.
+    const int fd
+        = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat checked;
+    const bool regular = ::fstat(fd, &checked) == 0 && S_ISREG(checked.st_mode);
+    bool opened = false;
+    if (!regular) {
+        qDebug() << "'file' not a regular file:" << file.fileName();
+    } else if (file.open(mode)) {
+        // Opened by its name, which keeps the name for the reader's messages; it must still be
+        // the file looked at.
+        struct stat now;
+        opened = ::fstat(file.handle(), &now) == 0 && now.st_dev == checked.st_dev
+            && now.st_ino == checked.st_ino;
+        if (!opened)
+            file.close();
+    }
+    ::close(fd);
+    return opened;
+}
 
 QString getdir(
     int standardLocation, const QString &folderName, const QString &subfolderName, bool create)

@@ -3,10 +3,12 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
 class QColor;
+class QFile;
 class QGridLayout;
 class QImage;
 class QLayoutItem;
@@ -27,6 +29,11 @@ bool isTreeCopied(const QString &source, const QString &target);
 
 QStringList listFiles(const QString &pattern, const QString &folder, bool fullPaths);
 int countFiles(const QString &folder);
+
+// Opens the file for reading only when it is a regular file: a named pipe, a device or a folder
+// given as a file would block the caller or never end, and is refused like a file that cannot
+// be opened.
+bool openRegularFile(QFile &file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 bool isFileWritable(const QString &path, bool remove);
 bool isFolderWritable(const QString &folder);

@@ -1,5 +1,6 @@
 #include "core/XmlParser.h"
 
+#include "core/FileHelpers.h"
 #include "core/XmlContent.h"
 
 #include <QDebug>
@@ -17,7 +18,7 @@ bool XmlParser::load(const QString &path, const QString &rootName)
         qDebug() << "'xmlparser' not exists:" << path;
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         qDebug() << "'xmlparser' open failed:" << path;
         return false;
     }

@@ -11,10 +11,12 @@
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/SceneText.h"
 #include "util/AtomicFile.h"
+#include "util/CFileIO.h"
 #include "util/CXml.h"
 #include "util/StringUtil.h"
 
 #include <locale>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -59,10 +61,11 @@ bool CGL_ToolDraw::SaveXml(const char *path, const char *name, const CG3D_Engine
 
 bool CGL_ToolDraw::LoadXml(const std::string &path, double out[4])
 {
-    CXml xml;
-    if (!xml.Read(path.c_str(), 0))
-        return false;
-    return LoadXmlTree(xml, out);
+    // Read as a whole and parsed from memory, so that a file and the same bytes from the
+    // server give the same flypath.
+    int length = -1;
+    std::unique_ptr<char[]> data(ReadFileToBuffer(path, &length));
+    return data && LoadXmlData(data.get(), length, out);
 }
 
 bool CGL_ToolDraw::LoadXmlData(const char *data, int length, double out[4])

@@ -7,6 +7,7 @@
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceScrollList.h"
 #include "glui/CG3DResourceString.h"
+#include "util/CFileIO.h"
 #include "util/GlobalValues.h"
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
@@ -743,10 +744,19 @@ void CG3DResourceList::ReadLines(const std::string &file, std::vector<SResLine> 
 void CG3DResourceList::ReadLinesOf(
     const std::string &file, std::vector<SResLine> &out, std::vector<std::string> &including)
 {
-    std::ifstream in(mBasePath + file, std::ios::binary);
-    if (!in)
+    const std::string path = mBasePath + file;
+    // A folder or a pipe named here would throw while read or wait for a writer.
+    std::ifstream in;
+    if (IsRegularFile(path.c_str()))
+        in.open(path, std::ios::binary);
+    if (!in.is_open())
         throw CErrorMessage {EG3DERR_FILE, file, "", 0};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure &) {
+        throw CErrorMessage {EG3DERR_FILE, file, "", 0};
+    }
     including.push_back(file);
 
     int number = 1;

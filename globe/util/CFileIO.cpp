@@ -5,16 +5,36 @@
 #include "util/StringUtil.h"
 
 #include <climits>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 CFileIO::CFileIO() = default;
 
 CFileIO::~CFileIO() = default;
 
+bool IsRegularFile(const char *path)
+{
+    if (!path)
+        return false;
+    // Opened without waiting, so that a pipe without a writer answers at once.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    return regular;
+}
+
 bool CFileIO::OpenFileRead(const char *path, std::ios_base::openmode mode)
 {
+    mReadOpen = false;
+    if (!IsRegularFile(path))
+        return false;
     mStream.reset(new std::fstream);
     mStream->open(path, mode | std::ios_base::in);
     mReadOpen = mStream->is_open();
@@ -255,6 +275,8 @@ bool IsUnterminatedLastLine(const std::vector<std::string> &fields)
 
 long long GetFileSize(const char *path)
 {
+    if (!IsRegularFile(path))
+        return -1;
     std::ifstream in(path, std::ios_base::binary | std::ios_base::ate);
     if (!in.is_open())
         return -1;
@@ -265,9 +287,11 @@ char *ReadFileToBuffer(const char *path, int *length)
 {
     *length = -1;
     const long long size = GetFileSize(path);
-    std::ifstream in(path, std::ios_base::binary);
     // The length is an int: a larger file is refused rather than read in part.
-    if (!in.is_open() || size < 0 || size >= INT_MAX)
+    if (size < 0 || size >= INT_MAX)
+        return nullptr;
+    std::ifstream in(path, std::ios_base::binary);
+    if (!in.is_open())
         return nullptr;
     char *data = new (std::nothrow) char[size_t(size) + 1];
     if (!data)

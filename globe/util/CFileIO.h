@@ -67,6 +67,10 @@ private:
 // false result from ReadStringVector; true when such a call still carries a line to use.
 bool IsUnterminatedLastLine(const std::vector<std::string> &fields);
 
+// True when the path names a regular file that can be opened for reading. A named pipe, a
+// device or a folder would block its reader or never end, so every reader refuses those.
+bool IsRegularFile(const char *path);
+
 // Size in bytes (64-bit: files pass 2 GiB), -1 when the file cannot be opened.
 long long GetFileSize(const char *path);
 // The whole file in a new NUL-terminated buffer; null and -1 for a missing, unreadable or

@@ -1,6 +1,7 @@
 #include "util/CGraflibPng.h"
 
 #include "util/AtomicFile.h"
+#include "util/CFileIO.h"
 
 #include <QByteArray>
 #include <csetjmp>
@@ -151,7 +152,7 @@ bool encode(
 bool CGraflibPng::Read(const char *path, SFileRange *range)
 {
     SGraflibPngRead r;
-    r.file = path ? fopen(path, "rb") : nullptr;
+    r.file = IsRegularFile(path) ? fopen(path, "rb") : nullptr;
     if (!r.file)
         return false;
     if (range && (range->mFilePosition < 0 || fseek(r.file, range->mFilePosition, SEEK_SET) != 0))

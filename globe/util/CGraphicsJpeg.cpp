@@ -1,5 +1,6 @@
 #include "util/CGraphicsJpeg.h"
 
+#include "util/CFileIO.h"
 #include "util/CGraflib.h"
 
 #include <climits>
@@ -130,7 +131,7 @@ void CGraphicsJpeg::FreeSpare()
 
 FILE *CGraphicsJpeg::OpenJpegFile(const char *path)
 {
-    if (!path || offset < 0)
+    if (!path || offset < 0 || !IsRegularFile(path))
         return nullptr;
     FILE *f = fopen(path, "rb");
     if (!f)

@@ -1,6 +1,7 @@
 #include "util/CXml.h"
 
 #include "util/CException.h"
+#include "util/CFileIO.h"
 #include "util/StringUtil.h"
 
 #include <cstring>
@@ -83,6 +84,8 @@ bool CXml::Open(const char *source)
     }
     mFile.close();
     mFile.clear();
+    if (!IsRegularFile(source))
+        return false;
     mFile.open(source, std::ios_base::in | std::ios_base::binary);
     mFileEnd = false;
     return mFile.is_open();

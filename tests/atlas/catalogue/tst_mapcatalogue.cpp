@@ -219,6 +219,32 @@ private slots:
         QCOMPARE(readVersionLine(ansi), QString::fromUtf8("VERSION\t2.1 M\u00e4rz"));
     }
 
+    // A scale bar length that no int holds gives no scale bar, not a wrapped pixel count.
+    void scaleLengthOutOfRange_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<float>("factor");
+        QTest::addColumn<float>("kilometres");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("in range") << QByteArray("SCALE\t1\t1000") << 2.0f << 0.001f << 2000;
+        QTest::newRow("beyond int")
+            << QByteArray("SCALE\t1\t99999999999999999999") << 1.5f << -1.0f << -1;
+        QTest::newRow("beyond int by the factor")
+            << QByteArray("SCALE\t1\t2000000000") << 2.0f << -1.0f << -1;
+        QTest::newRow("below int") << QByteArray("SCALE\t1\t-3e9") << 1.0f << -1.0f << -1;
+    }
+
+    void scaleLengthOutOfRange()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(float, factor);
+        const QString ini = m_dir.filePath("K_scale.ini");
+        writeFile(ini, line + "\n");
+        const auto scale = readScale(ini, factor);
+        QTEST(scale.first, "kilometres");
+        QTEST(scale.second, "pixels");
+    }
+
     void framesBeforeSvgAreDropped()
     {
         ZRMapManager manager;

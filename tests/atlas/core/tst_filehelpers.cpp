@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,8 @@ private slots:
     void countFilesSkipsMacFolders();
     void folderProbeLeavesUserFileAlone();
     void fileWritableProbe();
+    void onlyRegularFilesOpen_data();
+    void onlyRegularFilesOpen();
     void getdirReplacesUnderscoreInFolderOnly();
     void roundsHalfAwayFromZero_data();
     void roundsHalfAwayFromZero();
@@ -222,6 +226,58 @@ void TestFileHelpers::folderProbeLeavesUserFileAlone()
         QVERIFY(!isFolderWritable(folder));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+void TestFileHelpers::onlyRegularFilesOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("named pipe") << "pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("link to a named pipe") << "link" << false;
+}
+
+// A pipe without a writer is refused at once instead of blocking its reader.
+void TestFileHelpers::onlyRegularFilesOpen()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, opens);
+    const QString path = m_dir.filePath("regular-" + kind);
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "file")
+        writeFile(path, "inhalt");
+    else if (kind == "pipe")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == "link") {
+        const QByteArray pipe = QFile::encodeName(m_dir.filePath("regular-link-target"));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        QCOMPARE(::symlink(pipe.constData(), name.constData()), 0);
+    }
+    // The test holds the pipe's writing end, so that a reader that takes the pipe after all
+    // fails the row instead of waiting for ever.
+    const int writer = kind == "pipe" || kind == "link" ? ::open(name.constData(), O_RDWR) : -1;
+    const auto closeWriter = qScopeGuard([writer] {
+        if (writer >= 0)
+            ::close(writer);
+    });
+    for (const QIODevice::OpenMode mode :
+        {QIODevice::OpenMode(QIODevice::ReadOnly), QIODevice::ReadOnly | QIODevice::Text}) {
+        QFile file(path);
+        QCOMPARE(openRegularFile(file, mode), opens);
+        QCOMPARE(file.isOpen(), opens);
+        if (opens) {
+            QCOMPARE(file.fileName(), path);
+            QCOMPARE(file.size(), qint64(6));
+            QCOMPARE(file.readAll(), QByteArray("inhalt"));
+        }
+    }
+    // Writing is no reader's business.
+    QFile file(path);
+    QVERIFY(!openRegularFile(file, QIODevice::ReadWrite));
 }
 
 void TestFileHelpers::fileWritableProbe()

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "../../ChildErrors.h"
@@ -42,6 +43,51 @@ private:
             QTest::qWait(50);
         }
         return true;
+    }
+
+    // Ends what a failed check left running.
+    static void killRunning(std::initializer_list<QProcess *> children)
+    {
+        for (QProcess *child : children) {
+            if (child->state() != QProcess::NotRunning) {
+                child->kill();
+                child->waitForFinished();
+            }
+        }
+    }
+
+    static bool fileHolds(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text);
+    }
+
+    // A portable copy of the program in the folder "program" of own, with the sample edition
+    // remembered and its last scene waiting to be opened; its folder, empty when it failed.
+    QString sampleProgram(const QTemporaryDir &own) const
+    {
+        const QString sample = testtools::buildPath("sampledata");
+        const QString programDir = own.filePath("program");
+        const QString atlasProgram = programDir + "/kartovia";
+        const QString lastScene = programDir + "/Benutzer/Szenen/letzte Szene.zr";
+        if (!own.isValid() || !QFile::exists(sample + "/produkte.xml")
+            || !QDir().mkpath(programDir + "/Benutzer/Szenen")
+            || !QFile::copy(program, atlasProgram)
+            || !QFile::setPermissions(atlasProgram, QFile::permissions(program)))
+            return QString();
+        for (const char *name : {"produkte.xml", "Theme", "Material"})
+            if (QProcess::execute("cp", {"-r", sample + '/' + name, programDir}) != 0)
+                return QString();
+        QFile file(programDir + "/Kartovia.conf");
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write("[optionen]\nstandalone=1\ncontentserver=http://127.0.0.1:1\n"
+                          "plattform\\lastScene=true\nplattform\\bundesland=Berlin\n"
+                          "[produktmanager]\nid=900100\n")
+                <= 0
+            || !QFile::copy(sample + "/Szenen/Meine Szene.zr", lastScene))
+            return QString();
+        QFile::setPermissions(lastScene, QFile::ReadOwner | QFile::WriteOwner);
+        return programDir;
     }
 
 private slots:
@@ -284,35 +330,14 @@ private slots:
     // box held the end, and a start after the kill fell back to the default options.
     void termOnAFullDiskEndsAndKeepsTheOptions()
     {
-        const QString sample = testtools::buildPath("sampledata");
-        QVERIFY2(QFile::exists(sample + "/produkte.xml"), "no sample edition");
         QTemporaryDir own;
-        QVERIFY(own.isValid());
-        const QString programDir = own.filePath("program");
-        QVERIFY(QDir().mkpath(programDir + "/Benutzer/Szenen"));
+        const QString programDir = sampleProgram(own);
+        QVERIFY2(!programDir.isEmpty(), "no sample edition in a program folder");
         const QString atlasProgram = programDir + "/kartovia";
-        QVERIFY(QFile::copy(program, atlasProgram));
-        QVERIFY(QFile::setPermissions(atlasProgram, QFile::permissions(program)));
-        for (const char *name : {"produkte.xml", "Theme", "Material"})
-            QCOMPARE(QProcess::execute("cp", {"-r", sample + '/' + name, programDir}), 0);
-        // Portable, the sample edition remembered, its last scene waiting to be opened.
         const QString conf = programDir + "/Kartovia.conf";
-        {
-            QFile file(conf);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[optionen]\nstandalone=1\ncontentserver=http://127.0.0.1:1\n"
-                       "plattform\\lastScene=true\nplattform\\bundesland=Berlin\n"
-                       "[produktmanager]\nid=900100\n");
-        }
-        const QString lastScene = programDir + "/Benutzer/Szenen/letzte Szene.zr";
-        QVERIFY(QFile::copy(sample + "/Szenen/Meine Szene.zr", lastScene));
-        QFile::setPermissions(lastScene, QFile::ReadOwner | QFile::WriteOwner);
         const QString pidFile = programDir + "/Kartovia.pid";
         const QString log = programDir + "/Benutzer/Temp/logfile.txt";
-        auto logHas = [&](const char *text) {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
-        };
+        auto logHas = [&](const char *text) { return fileHolds(log, text); };
 
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
@@ -328,14 +353,7 @@ private slots:
         sigaction(SIGXFSZ, &old, nullptr);
         QVERIFY(started);
         // The last scene is open once its map's tiles are being read.
-        const auto endChildren = qScopeGuard([&] {
-            for (QProcess *child : {&atlas, &next}) {
-                if (child->state() != QProcess::NotRunning) {
-                    child->kill();
-                    child->waitForFinished();
-                }
-            }
-        });
+        const auto endChildren = qScopeGuard([&] { killRunning({&atlas, &next}); });
         QVERIFY2(
             waitFor([&] { return logHas("'szene' opened:"); }, 60000), errors->text().constData());
         QVERIFY(QFile::exists(pidFile));
@@ -378,6 +396,53 @@ private slots:
         QCOMPARE(testtools::iniValue(conf, "optionen", "plattform\\lastScene"), QString("true"));
         QCOMPARE(
             testtools::iniValue(conf, "optionen", "plattform\\browserstartup"), QString("false"));
+    }
+
+    // A named pipe handed over as a scene is refused as a scene that cannot be read, instead
+    // of waiting for a writer that never comes: the running atlas says so in its box and still
+    // ends when asked.
+    void pipeHandedOverAsASceneIsRefused()
+    {
+        QTemporaryDir own;
+        const QString programDir = sampleProgram(own);
+        QVERIFY2(!programDir.isEmpty(), "no sample edition in a program folder");
+        const QString log = programDir + "/Benutzer/Temp/logfile.txt";
+        auto logHas = [&](const QString &text) { return fileHolds(log, text); };
+        auto boxes = [] {
+            QProcess search;
+            search.start("xdotool", {"search", "--onlyvisible", "--name", "^Achtung$"});
+            search.waitForFinished(10000);
+            return search.readAllStandardOutput().trimmed();
+        };
+        QProcess atlas;
+        QProcess second;
+        const auto endChildren = qScopeGuard([&] { killRunning({&atlas, &second}); });
+        atlas.setProcessEnvironment(env);
+        testtools::ChildErrors *errors = testtools::watchErrors(atlas);
+        atlas.setWorkingDirectory(folder("tmp"));
+        atlas.start(programDir + "/kartovia", {"-logzr"});
+        QVERIFY(atlas.waitForStarted());
+        QVERIFY2(
+            waitFor([&] { return logHas("'szene' opened:"); }, 60000), errors->text().constData());
+        QCOMPARE(boxes(), QByteArray());
+
+        const QString pipe = own.filePath("Unterricht.zr");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        second.setProcessEnvironment(env);
+        testtools::ChildErrors *secondErrors = testtools::watchErrors(second);
+        second.start(programDir + "/kartovia", {pipe});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(secondErrors->missingConnection(), QByteArray());
+        QVERIFY2(waitFor([&] { return logHas(QString("'sapp' msg: \"%1\"").arg(pipe)); }, 10000),
+            errors->text().constData());
+        QVERIFY2(waitFor([&] { return !boxes().isEmpty(); }, 30000), errors->text().constData());
+
+        ::kill(pid_t(atlas.processId()), SIGTERM);
+        const bool ended = atlas.waitForFinished(30000);
+        QVERIFY2(ended, "still running 30 s after TERM");
+        QCOMPARE(atlas.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(atlas.exitCode(), 0);
     }
 
     void staleKeyAfterCrashDoesNotBlockTheNextStart()

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +126,7 @@ private slots:
     void menuHeadlineButtonsShowTheirPictures();
     void endSignalEndsAsAConfirmedClose_data();
     void endSignalEndsAsAConfirmedClose();
+    void pipeHandedOverIsNoHandOffFile();
     void unreadableVersionReplyIsReported_data();
     void unreadableVersionReplyIsReported();
     void loginOpensClearOfTheSearchLine_data();
@@ -769,6 +771,34 @@ void TestGlobeStart::endSignalEndsAsAConfirmedClose()
     QFile vars(run.Settings() + "vars.txt");
     QVERIFY(vars.open(QIODevice::ReadOnly));
     QVERIFY(vars.readAll().contains("LANGUAGE\t"));
+}
+
+// A named pipe handed over as a hand-off file is refused like any file that is no hand-off
+// file: the running globe does not wait for a writer and still ends on TERM.
+void TestGlobeStart::pipeHandedOverIsNoHandOffFile()
+{
+    SRun run;
+    QVERIFY(prepareStart(run, 10, 50));
+    QVERIFY(startLoggedIn(run));
+    QProcess &globe = run.mGlobe;
+    const auto endGlobe = qScopeGuard([&globe] {
+        if (globe.state() != QProcess::NotRunning) {
+            globe.kill();
+            globe.waitForFinished(5000);
+        }
+    });
+    const QString pipe = run.Home() + "/tpx_900100_10_50_1.tpxfile";
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QProcess second;
+    testtools::ChildErrors *errors = startSecond(second, run.Home(), {pipe});
+    QVERIFY(errors);
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(!errors->text().contains("*****"), errors->text().constData());
+    QCOMPARE(::kill(pid_t(globe.processId()), SIGTERM), 0);
+    QVERIFY2(globe.waitForFinished(30000), "still running 30 s after TERM");
+    QCOMPARE(globe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(globe.exitCode(), 0);
 }
 
 // Ended at its login window, as a teacher does when the server is away, the globe opens its

@@ -117,6 +117,10 @@ void TestResourceReader::errorsNameFileAndLine_data()
         << "wrong parameter count. wrong include parameter count" + in.arg(2);
     QTest::newRow("missing include file")
         << crlf(kRoot + "$INCLUDE\tmissing.r3d\n") << "unspecific error: missing.r3d";
+    QTest::newRow("include of the folder")
+        << crlf(kRoot + "$INCLUDE\t.\n") << "unspecific error: .";
+    QTest::newRow("include of the root folder")
+        << crlf(kRoot + "$INCLUDE\t/\n") << "unspecific error: /";
     // Lines that give too few fields, and keywords without their target, are refused.
     QTest::newRow("ref without a name")
         << crlf(kRoot + "REF\n") << "wrong parameter count. expected 2, got 1" + in.arg(2);

@@ -3,19 +3,24 @@
 #include "util/CGraflibPng.h"
 #include "util/CGraflibTga.h"
 #include "util/CGraflibTiff.h"
+#include "util/CXml.h"
 #include "util/FileUtil.h"
 #include "util/HexCodes.h"
 #include "util/TabFile.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::string)
@@ -324,6 +329,51 @@ private slots:
         QCOMPARE(GetFileSize(path("nothere").c_str()), -1);
         QVERIFY(!ReadFileToBuffer(path("nothere"), &length));
         QCOMPARE(length, -1);
+    }
+
+    // What is no regular file (a pipe would wait for a writer, a folder never ends) is refused
+    // by every whole-file reader as a file that cannot be opened.
+    void readersRefuseWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("regular");
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("named pipe") << "pipe" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+
+    void readersRefuseWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, regular);
+        const std::string p = path(qPrintable("reader-" + kind));
+        if (kind == "file")
+            writeBytes(p, "<a>1</a>\n");
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(QString::fromStdString(p)));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(p.c_str(), 0600), 0);
+        // The test holds the pipe's writing end, so that a reader that takes the pipe after all
+        // fails the row instead of waiting for ever.
+        const int writer = kind == "pipe" ? ::open(p.c_str(), O_RDWR) : -1;
+        const auto closeWriter = qScopeGuard([writer] {
+            if (writer >= 0)
+                ::close(writer);
+        });
+        QCOMPARE(IsRegularFile(p.c_str()), regular);
+        CFileIO file;
+        QCOMPARE(file.OpenFileRead(p, std::ios_base::binary), regular);
+        file.CloseFile();
+        QCOMPARE(GetFileSize(p.c_str()), regular ? 9LL : -1LL);
+        int length = -5;
+        std::unique_ptr<char[]> data(ReadFileToBuffer(p, &length));
+        QCOMPARE(bool(data), regular);
+        QCOMPARE(length, regular ? 9 : -1);
+        std::vector<std::string> lines;
+        QCOMPARE(CFileIO().ReadLinesFile(p, &lines), regular);
+        CXml xml;
+        QCOMPARE(xml.Read(p.c_str(), 0), regular);
     }
 
     void sizesPastFourGibibytes()
