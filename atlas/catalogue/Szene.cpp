@@ -153,7 +153,7 @@ bool Szene::writeSzene(const QString &path)
     return saved;
 }
 
-bool Szene::readSzene(const QString &path, int index)
+bool Szene::parseSzeneFile(const QString &path, QDomDocument *document)
 {
     QByteArray data;
     switch (readSzeneFile(path, &data)) {
@@ -165,15 +165,34 @@ bool Szene::readSzene(const QString &path, int index)
         return false;
     case SzeneFileStatus::Read: break;
     }
-    QDomDocument document;
     QString error;
     if (!szeneViewsWithin(data))
         error = QStringLiteral("more than %1 views").arg(kMaxSzeneViews);
-    if (!error.isEmpty() || !setXmlContent(document, data, false, &error)) {
+    if (!error.isEmpty() || !setXmlContent(*document, data, false, &error)) {
         message(QMessageBox::Critical, tr("Fehler beim Parsen"),
             tr("Es ist nicht möglich die Szenendatei \"%1\" zu laden (%2).").arg(path, error));
         return false;
     }
+    return true;
+}
+
+void Szene::reportUnreadable(const QString &path)
+{
+    qWarning().noquote() << "'szene' header unreadable:" << path;
+    if (isLastScene(path) || !checkSzeneExists(path))
+        return;
+    QDomDocument document;
+    // The document parses where only its header could not be read: said as a failed load.
+    if (parseSzeneFile(path, &document))
+        message(QMessageBox::Critical, tr("Ladefehler"),
+            tr("Fehler beim Laden der Szene \"%1\"").arg(path));
+}
+
+bool Szene::readSzene(const QString &path, int index)
+{
+    QDomDocument document;
+    if (!parseSzeneFile(path, &document))
+        return false;
     QDomElement element;
     if (index <= 0)
         element = document.documentElement().firstChildElement(QStringLiteral("scene"));
@@ -215,18 +234,19 @@ SzeneInfo *Szene::readSzeneInfo(const QString &path)
     return info;
 }
 
-void Szene::readSzeneMapIds(const QString &path, SzeneMapIds *record)
+bool Szene::readSzeneMapIds(const QString &path, SzeneMapIds *record)
 {
     if (!record || path.isEmpty())
-        return;
+        return false;
     SzeneHeader header;
     if (!readSzeneHeaderFile(path, &header)) {
         logIfTooLarge(path);
-        return;
+        return false;
     }
     record->produkt = header.produkt;
     record->version = header.version;
     record->mapIds = header.mapIds;
+    return true;
 }
 
 QStringList Szene::szeneMapIds(const QString &path)
