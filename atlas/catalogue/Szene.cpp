@@ -27,6 +27,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QWidget *szeneTopWidget()
@@ -51,6 +53,30 @@ int message(QMessageBox::Icon kind, const QString &title, const QString &text,
 QString baseName(const QString &path)
 {
     return QFileInfo(path).completeBaseName();
+}
+
+// What a save of the scene at path leaves when the program is ended before its rename: the
+// file's name, a dot and six letters or digits, beside it. Called once the save has renamed
+// or dropped its own.
+void removeStaleSaveFiles(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDir dir = target.absoluteDir();
+    const QStringList names
+        = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QStringRef tail = name.midRef(prefix.size());
+        if (!std::all_of(tail.begin(), tail.end(), [](QChar c) {
+                return c.unicode() < 128 && c.isLetterOrNumber();
+            }))
+            continue;
+        const QFileInfo stale(dir.filePath(name));
+        if (stale.isFile() && !stale.isSymLink() && !QFile::remove(stale.filePath()))
+            qWarning().noquote() << "'szene' left-over save not removed:" << stale.filePath();
+    }
 }
 
 } // namespace
@@ -143,8 +169,10 @@ bool Szene::writeSzene(const QString &path)
         stream.flush();
         saved = stream.status() == QTextStream::Ok && commitSaveFile(file);
     }
-    if (!saved) {
+    if (!saved)
         file.cancelWriting();
+    removeStaleSaveFiles(path);
+    if (!saved) {
         message(QMessageBox::Warning, tr("Dateifehler"),
             tr("Fehler beim Speichern der Szenendatei \"%1\"").arg(path));
     } else if (ZRViewControl *control = viewControl()) {
