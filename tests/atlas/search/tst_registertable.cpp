@@ -26,6 +26,15 @@ private:
         return h;
     }
 
+    // The register kinds 0 to 3 as a search that found nothing in the register sets them.
+    static SearchResults registerKindsEmpty()
+    {
+        SearchResults results;
+        for (int k = 0; k < 4; ++k)
+            results[k] = {};
+        return results;
+    }
+
     static QStringList column(const QAbstractItemModel *m, int c)
     {
         QStringList out;
@@ -96,9 +105,7 @@ private slots:
         ResultView2 view;
         view.setCatalogue(&catalogue);
         view.setTableView(&table);
-        SearchResults results;
-        for (int k = 0; k < 4; ++k)
-            results[k] = {};
+        SearchResults results = registerKindsEmpty();
         results[4] = {hit("Hamburg und Umgebung", "H", 1), hit("Alster", "A", 1)};
         QCOMPARE(view.fill(&results, QString(), RegisterAnswer(answer)), 2);
         const QAbstractItemModel *m = table.model();
@@ -120,9 +127,7 @@ private slots:
         ResultView2 view;
         view.setCatalogue(&catalogue);
         view.setTableView(&table);
-        SearchResults results;
-        for (int k = 0; k < 4; ++k)
-            results[k] = {};
+        SearchResults results = registerKindsEmpty();
         QCOMPARE(view.fill(&results), 0);
         const QAbstractItemModel *m = table.model();
         QCOMPARE(m->rowCount(), 1);
