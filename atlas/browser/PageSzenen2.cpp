@@ -201,11 +201,17 @@ bool PageSzenen2::loadSzene(const QString &path, bool)
         return false;
     }
     SzeneMapIds record;
-    Szene::readSzeneMapIds(path, &record);
+    ProduktContext *p = browser::produkt();
+    // A header that cannot be read names no edition: the file's own load error, never the
+    // question whether to switch to another atlas.
+    if (!Szene::readSzeneMapIds(path, &record)) {
+        if (p && p->szene())
+            p->szene()->reportUnreadable(path);
+        return false;
+    }
     const LoadCheck check = loadSzeneChecked(path, record.produkt, record.mapIds);
     if (check != OpenNow)
         return check == Later;
-    ProduktContext *p = browser::produkt();
     ZRViewControl *control = p->viewControl();
     control->askSaveArmed = false;
     const bool opened = p->szene()->selectSzene(path, false);
@@ -227,7 +233,8 @@ bool PageSzenen2::belongsToRunningEdition(const QString &path)
     if (!p || path.isEmpty() || !QFileInfo::exists(path))
         return false;
     SzeneMapIds record;
-    Szene::readSzeneMapIds(path, &record);
+    if (!Szene::readSzeneMapIds(path, &record))
+        return false;
     const QString product
         = record.produkt.isEmpty() ? QLatin1String(kDefaultEdition) : record.produkt;
     return product == p->produktId();

@@ -27,6 +27,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QWidget *szeneTopWidget()
@@ -51,6 +53,30 @@ int message(QMessageBox::Icon kind, const QString &title, const QString &text,
 QString baseName(const QString &path)
 {
     return QFileInfo(path).completeBaseName();
+}
+
+// What a save of the scene at path leaves when the program is ended before its rename: the
+// file's name, a dot and six letters or digits, beside it. Called once the save has renamed
+// or dropped its own.
+void removeStaleSaveFiles(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDir dir = target.absoluteDir();
+    const QStringList names
+        = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QStringRef tail = name.midRef(prefix.size());
+        if (!std::all_of(tail.begin(), tail.end(), [](QChar c) {
+                return c.unicode() < 128 && c.isLetterOrNumber();
+            }))
+            continue;
+        const QFileInfo stale(dir.filePath(name));
+        if (stale.isFile() && !stale.isSymLink() && !QFile::remove(stale.filePath()))
+            qWarning().noquote() << "'szene' left-over save not removed:" << stale.filePath();
+    }
 }
 
 } // namespace
@@ -143,8 +169,10 @@ bool Szene::writeSzene(const QString &path)
         stream.flush();
         saved = stream.status() == QTextStream::Ok && commitSaveFile(file);
     }
-    if (!saved) {
+    if (!saved)
         file.cancelWriting();
+    removeStaleSaveFiles(path);
+    if (!saved) {
         message(QMessageBox::Warning, tr("Dateifehler"),
             tr("Fehler beim Speichern der Szenendatei \"%1\"").arg(path));
     } else if (ZRViewControl *control = viewControl()) {
@@ -153,7 +181,7 @@ bool Szene::writeSzene(const QString &path)
     return saved;
 }
 
-bool Szene::readSzene(const QString &path, int index)
+bool Szene::parseSzeneFile(const QString &path, QDomDocument *document)
 {
     QByteArray data;
     switch (readSzeneFile(path, &data)) {
@@ -165,15 +193,34 @@ bool Szene::readSzene(const QString &path, int index)
         return false;
     case SzeneFileStatus::Read: break;
     }
-    QDomDocument document;
     QString error;
     if (!szeneViewsWithin(data))
         error = QStringLiteral("more than %1 views").arg(kMaxSzeneViews);
-    if (!error.isEmpty() || !setXmlContent(document, data, false, &error)) {
+    if (!error.isEmpty() || !setXmlContent(*document, data, false, &error)) {
         message(QMessageBox::Critical, tr("Fehler beim Parsen"),
             tr("Es ist nicht möglich die Szenendatei \"%1\" zu laden (%2).").arg(path, error));
         return false;
     }
+    return true;
+}
+
+void Szene::reportUnreadable(const QString &path)
+{
+    qWarning().noquote() << "'szene' header unreadable:" << path;
+    if (isLastScene(path) || !checkSzeneExists(path))
+        return;
+    QDomDocument document;
+    // The document parses where only its header could not be read: said as a failed load.
+    if (parseSzeneFile(path, &document))
+        message(QMessageBox::Critical, tr("Ladefehler"),
+            tr("Fehler beim Laden der Szene \"%1\"").arg(path));
+}
+
+bool Szene::readSzene(const QString &path, int index)
+{
+    QDomDocument document;
+    if (!parseSzeneFile(path, &document))
+        return false;
     QDomElement element;
     if (index <= 0)
         element = document.documentElement().firstChildElement(QStringLiteral("scene"));
@@ -215,18 +262,19 @@ SzeneInfo *Szene::readSzeneInfo(const QString &path)
     return info;
 }
 
-void Szene::readSzeneMapIds(const QString &path, SzeneMapIds *record)
+bool Szene::readSzeneMapIds(const QString &path, SzeneMapIds *record)
 {
     if (!record || path.isEmpty())
-        return;
+        return false;
     SzeneHeader header;
     if (!readSzeneHeaderFile(path, &header)) {
         logIfTooLarge(path);
-        return;
+        return false;
     }
     record->produkt = header.produkt;
     record->version = header.version;
     record->mapIds = header.mapIds;
+    return true;
 }
 
 QStringList Szene::szeneMapIds(const QString &path)

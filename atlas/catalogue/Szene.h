@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+class QDomDocument;
 class QDomElement;
 class Settings;
 class ZRViewControl;
@@ -48,7 +49,12 @@ public:
     bool writeSzene(const QString &path);
     bool readSzene(const QString &path, int index);
     SzeneInfo *readSzeneInfo(const QString &path);
-    static void readSzeneMapIds(const QString &path, SzeneMapIds *record);
+    // False, the record untouched, when the header cannot be read: such a file names no
+    // edition at all, not the default one.
+    static bool readSzeneMapIds(const QString &path, SzeneMapIds *record);
+    // Why the scene at path cannot be opened, said as opening it would (logged only for the
+    // last scene, which opens unasked).
+    void reportUnreadable(const QString &path);
     static QStringList szeneMapIds(const QString &path);
     SzeneInfo *szeneInfo();
     // Whether a scene file is above the size the program reads, and the message that says so
@@ -99,6 +105,8 @@ private slots:
 
 private:
     static void logIfTooLarge(const QString &path);
+    // The document at path, or false after saying why it cannot be read.
+    bool parseSzeneFile(const QString &path, QDomDocument *document);
     ZRViewControl *viewControl() const;
 
     QString m_currentPath;

@@ -1586,6 +1586,10 @@ Fehler: %1</translation>
         <translation>Suche abgebrochen: Das Register ist zu umfangreich oder antwortet nicht.</translation>
     </message>
     <message>
+        <source>Das Register konnte nicht gelesen werden.</source>
+        <translation>Das Register konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>-</source>
         <translation>-</translation>
     </message>

@@ -1586,6 +1586,10 @@ Error: %1</translation>
         <translation>Search stopped: the register is too large or does not answer.</translation>
     </message>
     <message>
+        <source>Das Register konnte nicht gelesen werden.</source>
+        <translation>The register could not be read.</translation>
+    </message>
+    <message>
         <source>-</source>
         <translation>-</translation>
     </message>

@@ -47,7 +47,9 @@ QVariant MyItemModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (flat)
         return QStandardItemModel::data(index, role);
-    int c = 0;
+    if (leadingRow && index.row() == 0)
+        return QStandardItemModel::data(index, role);
+    int c = leadingRow ? 1 : 0;
     for (int g : groupOrder) {
         MultisortTableView *view = groupViews.value(g);
         AlphanumSortProxyModel *proxy = view ? view->sortModel() : nullptr;
@@ -65,6 +67,7 @@ QVariant MyItemModel::data(const QModelIndex &index, int role) const
 
 void MyItemModel::clearAll()
 {
+    leadingRow = false;
     removeRows(0, rowCount());
     for (QStandardItemModel *m : qAsConst(groupModels))
         m->removeRows(0, m->rowCount());

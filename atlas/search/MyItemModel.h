@@ -24,6 +24,8 @@ public:
     void sortGroups(int column);
 
     bool flat = false;
+    // Row 0 is the model's own (a notice above the groups).
+    bool leadingRow = false;
 
 private:
     QMap<int, QStandardItemModel *> groupModels;

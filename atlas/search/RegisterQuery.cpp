@@ -113,6 +113,15 @@ private:
     QElapsedTimer m_clock;
 };
 
+// Another process holds a lock on the database; the driver has already waited for it.
+bool isBusy(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError)
+        return false;
+    const int code = error.nativeErrorCode().toInt() & 0xff; // primary code of an extended one
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 } // namespace
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
@@ -181,6 +190,7 @@ void RegisterQuery::applyPreMap(QString &text)
     }
     if (!stop)
         stop = budget.stopOf(q.lastError());
+    m_busy = isBusy(q.lastError());
     if (stop) {
         qWarning() << "'register' substitutions left out:" << stop;
         return;
@@ -298,12 +308,19 @@ int RegisterQuery::rank(
 void RegisterQuery::execute(const QString &text, const QString &userText)
 {
     stopped = false;
+    unreadable = false;
+    const bool busy = m_busy;
+    m_busy = false;
     if (!results)
         return;
     const RegisterStatement st = buildSql(phonetKey(text), text, true);
     QList<RegisterRow> rows;
     const char *stop = nullptr;
-    {
+    QString failure;
+    if (busy) {
+        // Waiting for the same lock once more would only hold the window longer.
+        failure = QStringLiteral("database is locked");
+    } else {
         const StatementBudget budget(limits, limits.statementMs, "over its time budget");
         QSqlQuery q;
         if (q.prepare(st.sql)) {
@@ -331,14 +348,20 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
                     rows << r;
                 }
             }
-            if (!stop)
-                stop = budget.stopOf(q.lastError());
         }
+        if (!stop)
+            stop = budget.stopOf(q.lastError());
+        if (!stop && q.lastError().type() != QSqlError::NoError)
+            failure = q.lastError().text().trimmed() + QLatin1Char(' ');
     }
     if (stop) {
         qWarning() << "'register' query stopped, no hits:" << stop;
         rows.clear();
         stopped = true;
+    } else if (!failure.isEmpty()) {
+        qWarning().noquote() << "'register' could not be read:" << failure.trimmed();
+        rows.clear();
+        unreadable = true;
     }
     const QList<RegisterRow> merged = mergeRows(rows, text);
 

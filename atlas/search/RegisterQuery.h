@@ -32,6 +32,10 @@ struct RegisterStatement
     QVariantList values;
 };
 
+// How the last register statement ended: with its rows, cut short by a bound, or refused by the
+// database (locked, damaged, not a register). Only an answered search found nothing.
+enum class RegisterAnswer : int { Answered = 0, Stopped, Unreadable };
+
 // Bounds of one search, far above any real register (a few hundred thousand short rows), so
 // that only a broken or crafted database meets them. A statement that meets one ends with no
 // hits and a line in the log; the result window says the search was stopped.
@@ -62,6 +66,8 @@ public:
     RegisterLimits limits;
     // The last run's register statement met a bound: its empty kinds are no answer.
     bool stopped = false;
+    // The last run's register statement failed: the database could not be read.
+    bool unreadable = false;
 
     // text: folded and upper-cased, changed in place by the substitutions; userText: as typed.
     void run(QString &text, const QString &userText);
@@ -80,6 +86,16 @@ public:
     static int rank(const QString &input, const QString &q, const QString &typed = QString(),
         const QString &folded = QString());
     static QString typedUmlauts(const QString &q);
+
+    RegisterAnswer answer() const
+    {
+        return unreadable ? RegisterAnswer::Unreadable
+                          : stopped ? RegisterAnswer::Stopped : RegisterAnswer::Answered;
+    }
+
+private:
+    // The substitutions found the database locked: the register statement would wait again.
+    bool m_busy = false;
 };
 
 // The sqlite3 handle under a Qt connection, or null for another driver.

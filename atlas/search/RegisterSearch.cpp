@@ -8,6 +8,7 @@
 #include "search/SoundKeys.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -28,6 +29,8 @@ QString quotedName(const QString &name)
 }
 
 const char partSchema[] = "part";
+
+const int busyWaitMs = 1500;
 
 // Every search reads the whole register table; with SQLite's default page cache of 2 MB each
 // one reads the file again. Pages are cached as they are read, up to 64 MB per file.
@@ -74,7 +77,17 @@ void RegisterSearch::initialize(const ProduktFileStructure &files, ZRMapManager 
 {
     if (mapCatalogue)
         m_catalogue = mapCatalogue;
-    QString mainFile = files.path(ProduktFileStructure::RegisterDatabase);
+    initialize(files.path(ProduktFileStructure::RegisterDatabase),
+        files.path(ProduktFileStructure::RessourcenFolder));
+}
+
+void RegisterSearch::initialize(const QString &registerFile, const QString &ressourcenFolder)
+{
+    m_registerFile = registerFile;
+    m_ressourcenFolder = ressourcenFolder;
+    m_reopen = true;
+    ZRMapManager *mapCatalogue = catalogue();
+    QString mainFile = registerFile;
     if (!QFileInfo::exists(mainFile)) {
         closeConnection();
         return;
@@ -83,7 +96,7 @@ void RegisterSearch::initialize(const ProduktFileStructure &files, ZRMapManager 
     const bool withBasis = mapCatalogue && mapCatalogue->hasBasis();
     if (withBasis) {
         const QString baseFile
-            = QDir::toNativeSeparators(files.path(ProduktFileStructure::RessourcenFolder)
+            = QDir::toNativeSeparators(ressourcenFolder
                 + QStringLiteral("zr1_") + mapCatalogue->basis() + QStringLiteral(".db"));
         if (!QFileInfo::exists(baseFile)) {
             closeConnection();
@@ -115,6 +128,7 @@ void RegisterSearch::initialize(const ProduktFileStructure &files, ZRMapManager 
 
 void RegisterSearch::closeDatabase()
 {
+    m_reopen = false;
     closeConnection();
 }
 
@@ -141,8 +155,11 @@ bool RegisterSearch::open(const QString &path)
             QStringLiteral("QSQLITE"), QLatin1String(QSqlDatabase::defaultConnection)));
         m_connectionName = m_connection->connectionName();
     }
-    // Read only: the register is never written, and a missing file must not be created.
-    m_connection->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    // Read only: the register is never written, and a missing file must not be created. A
+    // register another process holds locked is waited for briefly, not the driver's 5 s on
+    // every statement while the window waits.
+    m_connection->setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWaitMs));
     m_connection->setDatabaseName(path);
     const bool ok = m_connection->open();
     if (ok) {
@@ -212,8 +229,14 @@ QMap<QString, QString> RegisterSearch::databaseList() const
 SearchResults *RegisterSearch::search(
     const QString &text, const QStringList &registerIds, bool withCatalogue)
 {
-    if (!isOpen())
+    // A register missing, locked or damaged at the last search may be back by now.
+    if (!isOpen() && m_reopen)
+        initialize(m_registerFile, m_ressourcenFolder);
+    if (!isOpen()) {
+        if (m_reopen)
+            qWarning().noquote() << "'register' could not be opened:" << m_registerFile;
         return nullptr;
+    }
     const QString folded = foldSearchText(text, SearchFold);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_results.clear();
@@ -224,6 +247,10 @@ SearchResults *RegisterSearch::search(
     m_query.attached = cat && cat->hasBasis();
     QString queryText = upper;
     m_query.run(queryText, text);
+    // Opened afresh by the next search: a file put back in place of a broken one is another
+    // file than the one this connection holds.
+    if (m_query.unreadable && m_reopen)
+        closeConnection();
     if (withCatalogue && cat) {
         cat->results = &m_results;
         cat->fold = [](const QString &stored) { return foldSearchText(stored, SearchFold); };

@@ -40,7 +40,8 @@ public:
     bool detachDatabase(const QString &schema);
     QMap<QString, QString> databaseList() const;
 
-    // Null when no database is open; the results stay valid until the next search.
+    // Null when no database is open, also after trying again to open what initialize named;
+    // the results stay valid until the next search.
     SearchResults *search(const QString &text, const QStringList &registerIds, bool withCatalogue);
 
     // The catalogue for the base-product check and kinds 4 to 7 (the running edition's when unset).
@@ -57,12 +58,18 @@ public:
 
 private:
     ZRMapManager *catalogue() const;
+    void initialize(const QString &registerFile, const QString &ressourcenFolder);
 
     std::unique_ptr<QSqlDatabase> m_connection;
     QString m_connectionName;
     RegisterQuery m_query;
     SearchResults m_results;
     ZRMapManager *m_catalogue = nullptr;
+    // The files of the last initialize, opened again by a search that finds the register
+    // closed, until closeDatabase gives it up for a download.
+    QString m_registerFile;
+    QString m_ressourcenFolder;
+    bool m_reopen = false;
 };
 
 QTableView *createTableView(const QString &title, QAbstractItemModel *model);

@@ -344,21 +344,28 @@ QList<SearchHit> ResultView2::sortedHits(
     return out;
 }
 
-int ResultView2::fill(const SearchResults *results, const QString &text, bool stopped)
+int ResultView2::fill(const SearchResults *results, const QString &text, RegisterAnswer answer)
 {
     clear();
-    if (!results || !itemModel)
+    if (!itemModel)
+        return 0;
+    QString notice;
+    if (answer == RegisterAnswer::Stopped)
+        notice = tr("Suche abgebrochen: Das Register ist zu umfangreich oder antwortet nicht.");
+    else if (answer == RegisterAnswer::Unreadable)
+        notice = tr("Das Register konnte nicht gelesen werden.");
+    if (!results && notice.isEmpty())
         return 0;
     int total = 0;
-    for (const QList<SearchHit> &hits : *results)
-        total += hits.size();
+    if (results) {
+        for (const QList<SearchHit> &hits : *results)
+            total += hits.size();
+    }
+    itemModel->leadingRow = !notice.isEmpty();
     if (total == 0) {
         itemModel->flat = true;
-        // A search cut short by its bounds found nothing only as far as it came.
-        appendRowItem(NameColumn, false)
-            ->setText(stopped ? tr("Suche abgebrochen: Das Register ist zu umfangreich oder "
-                                   "antwortet nicht.")
-                              : tr("Keine Treffer"));
+        // A search cut short or refused found nothing only as far as it came.
+        appendRowItem(NameColumn, false)->setText(notice.isEmpty() ? tr("Keine Treffer") : notice);
         newRowItem(MapTitleColumn, false)->setText(tr("-"));
         if (view) {
             view->setSortingEnabled(false);
@@ -367,6 +374,8 @@ int ResultView2::fill(const SearchResults *results, const QString &text, bool st
         }
         return 0;
     }
+    if (!notice.isEmpty())
+        appendRowItem(NameColumn, false)->setText(notice);
     itemModel->flat = false;
     if (view)
         view->setSortingEnabled(true);

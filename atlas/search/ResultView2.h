@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 struct MapEntry;
+enum class RegisterAnswer : int;
 class MultisortTableView;
 class MyItemModel;
 class QStandardItem;
@@ -39,8 +40,11 @@ public:
     void retranslate();
     void setRankTable(const QMap<int, int> *table);
     // text: as typed; within each kind the hits that sound like it (phonet key) come first.
-    // stopped: the register query was cut short, so an empty result is no answer.
-    int fill(const SearchResults *results, const QString &text = QString(), bool stopped = false);
+    // answer: how the register query ended; a search cut short or a register that could not be
+    // read is said in the first row, above any hits of the catalogue. The default, zero, is an
+    // answered search.
+    int fill(const SearchResults *results, const QString &text = QString(),
+        RegisterAnswer answer = RegisterAnswer());
     void clear();
     MultisortTableView *tableView() const { return view; }
     MyItemModel *model() const { return itemModel; }

@@ -122,10 +122,11 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
     if (scope == CurrentMap)
         registerIds << activeMapId();
     const SearchResults *results = registerSearch()->search(text, registerIds, scope != CurrentMap);
-    const bool stopped = registerSearch()->query().stopped;
-    const int n = table->fill(results, text, stopped);
-    // A search cut short is no answer for its text: the same text is searched again.
-    if (stopped)
+    const RegisterAnswer answer
+        = results ? registerSearch()->query().answer() : RegisterAnswer::Unreadable;
+    const int n = table->fill(results, text, answer);
+    // A search cut short or refused is no answer for its text: the same text is searched again.
+    if (answer != RegisterAnswer::Answered)
         table->searchKey.clear();
     hitCounts.insert(scope, n);
     hitCount = n;

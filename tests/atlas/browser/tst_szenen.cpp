@@ -593,12 +593,15 @@ private slots:
         window->closeUbersichten();
     }
 
-    // A scene nested deeper than the reader takes or larger than the program reads is listed
-    // under its file name and leaves the shown map. Opening the deep one is treated as any
-    // unreadable scene (of the default edition); the large one says why it does not open.
+    // A scene whose header cannot be read (cut, broken inside a note, empty, nested deeper
+    // than the reader takes) says it cannot be parsed, one larger than the program reads says
+    // why it does not open; neither is taken for a scene of another atlas. A readable scene
+    // without an edition belongs to the default edition. The same from the scenes page and
+    // from a second start that hands the file over. The shown map stays.
     void unreadableScenesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("handedOver");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("message");
         const QByteArray open = "<?xml version=\"1.0\" ?>\n<zr produkt=\"900100\"><scene>"
@@ -606,16 +609,41 @@ private slots:
                                 "<view active=\"1\" id=\"0\"><mapInfo mapId=\"900100_020_01_01\"/>"
                                 "</view></manager>";
         const QByteArray close = "</scene></zr>\n";
-        QTest::newRow("30000 levels deep")
-            << open + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000) + close
-            << int(QMessageBox::No) << QStringLiteral("anderen Atlas");
-        QTest::newRow("larger than a scene may be")
-            << open + "<!--" + QByteArray(int(kMaxSzeneBytes), ' ') + "-->" + close
-            << int(QMessageBox::Ok) << QStringLiteral("zu groß");
+        const QByteArray whole = open
+            + "<manager id=\"paint\"><item><notiz><titel>Notiz</titel><text width=\"200\" "
+              "height=\"100\"><![CDATA[<p>Rhein und Main</p>]]></text></notiz></item></manager>"
+            + close;
+        const QString parseError = QStringLiteral("Es ist nicht möglich die Szenendatei");
+        const struct
+        {
+            const char *name;
+            QByteArray document;
+            int answer;
+            QString message;
+        } cases[] = {
+            {"cut to 200 bytes", whole.left(200), QMessageBox::Ok, parseError},
+            {"broken note", QByteArray(whole).replace("<p>Rhein und Main</p>]]>", "<p>Rhein & Main"),
+                QMessageBox::Ok, parseError},
+            {"empty file", QByteArray(), QMessageBox::Ok, parseError},
+            {"30000 levels deep",
+                open + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000)
+                    + close,
+                QMessageBox::Ok, parseError},
+            {"larger than a scene may be",
+                open + "<!--" + QByteArray(int(kMaxSzeneBytes), ' ') + "-->" + close,
+                QMessageBox::Ok, QStringLiteral("zu groß")},
+            {"readable, no edition", QByteArray(whole).replace(" produkt=\"900100\"", ""),
+                QMessageBox::No, QStringLiteral("anderen Atlas")},
+        };
+        for (const auto &c : cases)
+            for (const bool handedOver : {false, true})
+                QTest::addRow("%s, %s", c.name, handedOver ? "second start" : "scenes page")
+                    << c.document << handedOver << c.answer << c.message;
     }
     void unreadableScenesAreRefused()
     {
         QFETCH(QByteArray, document);
+        QFETCH(bool, handedOver);
         QFETCH(int, answer);
         QFETCH(QString, message);
         ZRViewControl *control = produkt()->viewControl();
@@ -623,19 +651,27 @@ private slots:
         QVERIFY(shown != QLatin1String("900100_020_01_01"));
         QDir(own).removeRecursively();
         QVERIFY(QDir().mkpath(own));
-        QFile file(own + "/kaputt.zr");
+        const QString path = own + "/kaputt.zr";
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(document), qint64(document.size()));
         file.close();
 
-        page->refresh(0);
-        QTreeWidget *tree = page->ui->tree;
-        QCOMPARE(topLevel(tree), QStringList({"kaputt"}));
         const auto box = answerNextBox(QMessageBox::StandardButton(answer));
-        emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+        if (handedOver) {
+            produkt()->slotShowUp(path);
+        } else {
+            page->refresh(0);
+            QTreeWidget *tree = page->ui->tree;
+            // Listed under its file name unless its header gives a title.
+            QCOMPARE(topLevel(tree),
+                QStringList({answer == QMessageBox::No ? "Titel" : "kaputt"}));
+            emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+        }
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(message), qPrintable(box->text));
         QCOMPARE(control->activeView()->mapId(), shown);
+        QCOMPARE(produkt()->produktId(), QStringLiteral("900100"));
     }
 };
 

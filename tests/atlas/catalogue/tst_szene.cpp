@@ -739,6 +739,44 @@ private slots:
         QCOMPARE(readAll(path), old);
     }
 
+    // A save ended before its rename (the program killed) leaves "<name>.zr.XXXXXX" beside
+    // the scene; the next save of that scene removes it, and only what such a save leaves.
+    void nextSaveRemovesLeftOverOfKilledSave()
+    {
+        szene()->setWithPreview(false);
+        const QString path = szene()->szenePath(QStringLiteral("abgebrochen"));
+        QFile::remove(path);
+        // Where the file system gives no unnamed temporary file, the save writes a named one
+        // from this pattern and renames it at the end; a kill before the rename leaves it.
+        QString leftOver;
+        {
+            QTemporaryFile killed(path + QStringLiteral(".XXXXXX"));
+            killed.setAutoRemove(false);
+            QVERIFY(killed.open());
+            QCOMPARE(killed.write("<zr produkt=\"900100\">"), qint64(21));
+            leftOver = killed.fileName();
+        }
+        QCOMPARE(leftOver.size(), path.size() + 7);
+        QVERIFY(QFile::exists(leftOver));
+        QVERIFY(!QFile::exists(path));
+        const QDir dir(folder());
+        // Names that no save of this scene leaves stay.
+        const QStringList others {QStringLiteral("anderes.zr.Ab12Cd"),
+            QStringLiteral("abgebrochen.zr.bak"), QStringLiteral("abgebrochen.zr.Ab12C"),
+            QStringLiteral("abgebrochen.zr.Ab12Cd7"), QStringLiteral("abgebrochen.zr.Ab-2Cd")};
+        for (const QString &name : others)
+            writeText(dir.filePath(name), "bleibt");
+
+        szene()->saveSzene(QStringLiteral("abgebrochen"));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(leftOver));
+        for (const QString &name : others) {
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+            QFile::remove(dir.filePath(name));
+        }
+        QVERIFY(QFile::remove(path));
+    }
+
     // The end of the program on a full disk: the scene list, favourites and history cannot be
     // written; a box says so and the settings file keeps what it had. With room they are saved.
     void unsavedSettingsAreReported_data()

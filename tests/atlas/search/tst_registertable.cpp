@@ -4,6 +4,7 @@
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "search/MyItemModel.h"
+#include "search/RegisterQuery.h"
 #include "search/ResultView2.h"
 
 // The grouped result table: heading rows with counts, hits read through the group views,
@@ -23,6 +24,15 @@ private:
         h.name = name;
         h.polygon = QStringLiteral("1,1 2,2");
         return h;
+    }
+
+    // The register kinds 0 to 3 as a search that found nothing in the register sets them.
+    static SearchResults registerKindsEmpty()
+    {
+        SearchResults results;
+        for (int k = 0; k < 4; ++k)
+            results[k] = {};
+        return results;
     }
 
     static QStringList column(const QAbstractItemModel *m, int c)
@@ -75,15 +85,49 @@ private slots:
         QCOMPARE(column(m, 0).at(2), QStringLiteral("Themen (1)"));
     }
 
+    // Catalogue hits of a search whose register could not be read or was cut short come
+    // below a first row that says so; sorting keeps that row on top, the next fill drops it.
+    void catalogueHitsBelowRegisterNotice_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("unreadable") << int(RegisterAnswer::Unreadable)
+                                    << QStringLiteral("Das Register konnte nicht gelesen werden.");
+        QTest::newRow("stopped") << int(RegisterAnswer::Stopped)
+                                 << QStringLiteral("Suche abgebrochen: Das Register ist zu "
+                                                   "umfangreich oder antwortet nicht.");
+    }
+    void catalogueHitsBelowRegisterNotice()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, notice);
+        MultisortTableView table;
+        ResultView2 view;
+        view.setCatalogue(&catalogue);
+        view.setTableView(&table);
+        SearchResults results = registerKindsEmpty();
+        results[4] = {hit("Hamburg und Umgebung", "H", 1), hit("Alster", "A", 1)};
+        QCOMPARE(view.fill(&results, QString(), RegisterAnswer(answer)), 2);
+        const QAbstractItemModel *m = table.model();
+        QCOMPARE(column(m, 1), (QStringList {notice, "", "Alster", "Hamburg und Umgebung"}));
+        QCOMPARE(column(m, 0).at(1), QStringLiteral("Kartentitel (2)"));
+        QVERIFY(!(m->index(0, 1).flags() & Qt::ItemIsSelectable));
+        view.slotHeaderClicked(ResultView2::NameColumn);
+        view.slotHeaderClicked(ResultView2::NameColumn);
+        QCOMPARE(column(m, 1), (QStringList {notice, "", "Hamburg und Umgebung", "Alster"}));
+
+        QCOMPARE(view.fill(&results), 2);
+        QCOMPARE(column(m, 1).first(), QString());
+        QCOMPARE(m->rowCount(), 3);
+    }
+
     void nothingFound()
     {
         MultisortTableView table;
         ResultView2 view;
         view.setCatalogue(&catalogue);
         view.setTableView(&table);
-        SearchResults results;
-        for (int k = 0; k < 4; ++k)
-            results[k] = {};
+        SearchResults results = registerKindsEmpty();
         QCOMPARE(view.fill(&results), 0);
         const QAbstractItemModel *m = table.model();
         QCOMPARE(m->rowCount(), 1);

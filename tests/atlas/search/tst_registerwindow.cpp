@@ -8,6 +8,7 @@
 #include "catalogue/ZRTabMenu.h"
 #include "core/AppContext.h"
 #include "core/Language.h"
+#include "core/ProduktFileStructure.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/MultisortTableView.h"
@@ -40,6 +41,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -269,6 +272,90 @@ private slots:
         // Back: the count of the first scope without a new search.
         results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
         QCOMPARE(results->ui->lblSearchCounter->text(), allCount);
+    }
+
+    // A register that cannot be read says so instead of "no hits", and the same text searched
+    // again once the cause is gone finds its hits: the file locked by another program, missing
+    // when the register is opened, or a file that is no database in its place.
+    void unreadableRegisterSaysSo_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("locked") << QStringLiteral("locked")
+                                << QStringLiteral("could not be read: database is locked");
+        QTest::newRow("missing") << QStringLiteral("missing")
+                                 << QStringLiteral("could not be opened: ");
+        QTest::newRow("no database") << QStringLiteral("no database")
+                                     << QStringLiteral("could not be read: file is not a database");
+    }
+    void unreadableRegisterSaysSo()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, logged);
+        results->show();
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        QLineEdit *own = results->ui->searchLine->lineEdit();
+        const QAbstractItemModel *table = results->ui->tvAllMaps->model();
+        auto searchHamburg = [&] {
+            own->setText(QStringLiteral("Hamburg"));
+            QTest::keyClick(own, Qt::Key_Return);
+        };
+        searchHamburg();
+        const QString counted = results->ui->lblSearchCounter->text();
+        QCOMPARE(firstHit(results->ui->tvAllMaps).data().toString(), QStringLiteral("Hamburg"));
+        // Another text first: the same text again would show the table as it is.
+        own->setText(QStringLiteral("Berlin"));
+        QTest::keyClick(own, Qt::Key_Return);
+
+        const QString file = produkt()->path(ProduktFileStructure::RegisterDatabase);
+        const QString aside = file + QStringLiteral(".aside");
+        auto putBack = qScopeGuard([&] {
+            if (QFile::exists(aside)) {
+                QFile::remove(file);
+                QFile::rename(aside, file);
+            }
+            results->registerSearch()->initialize();
+        });
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::MergedChannels);
+        if (cause == QLatin1String("locked")) {
+            holder.start(QStringLiteral("sqlite3"), {file});
+            QVERIFY(holder.waitForStarted());
+            holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+            QByteArray said;
+            QTRY_VERIFY((said += holder.readAll()).contains("held"));
+        } else {
+            QVERIFY(QFile::rename(file, aside));
+            if (cause == QLatin1String("no database")) {
+                QFile other(file);
+                QVERIFY(other.open(QIODevice::WriteOnly));
+                QVERIFY(other.write(QByteArray(4096, 'x')) == 4096);
+            }
+            // As when the catalogue has loaded at start.
+            results->registerSearch()->initialize();
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^'register' ") + QRegularExpression::escape(logged)));
+        searchHamburg();
+        QCOMPARE(table->index(0, ResultView2::NameColumn).data().toString(),
+            QStringLiteral("Das Register konnte nicht gelesen werden."));
+        for (int r = 0; r < table->rowCount(); ++r)
+            QVERIFY(table->index(r, ResultView2::NameColumn).data().toString()
+                != QStringLiteral("Hamburg"));
+
+        if (holder.state() == QProcess::Running) {
+            holder.write("COMMIT;\n");
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished());
+        }
+        putBack.dismiss();
+        if (QFile::exists(aside)) {
+            QFile::remove(file);
+            QVERIFY(QFile::rename(aside, file));
+        }
+        searchHamburg();
+        QCOMPARE(firstHit(results->ui->tvAllMaps).data().toString(), QStringLiteral("Hamburg"));
+        QCOMPARE(results->ui->lblSearchCounter->text(), counted);
     }
 
     // The hit a user clicked stays readable: its text against the selection's background,
