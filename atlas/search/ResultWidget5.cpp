@@ -113,7 +113,7 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
     const QString key = searchKeyOf(text);
     if (!force && table->searchKey == key) {
         hitCount = hitCounts.value(scope, 0);
-        ui->lblSearchCounter->setText(tr("%1 Treffer").arg(hitCount));
+        ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, hitCount));
         return;
     }
     if (!force)
@@ -129,7 +129,7 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
         table->searchKey.clear();
     hitCounts.insert(scope, n);
     hitCount = n;
-    ui->lblSearchCounter->setText(tr("%1 Treffer").arg(n));
+    ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, n));
 }
 
 void ResultWidget5::retranslate()
@@ -139,7 +139,7 @@ void ResultWidget5::retranslate()
         QCoreApplication::translate("ResultWidget5", "Suchbegriff oder Seitenzahl"));
     ui->searchLine->retranslate();
     if (hitCount >= 0 && !ui->lblSearchCounter->text().isEmpty())
-        ui->lblSearchCounter->setText(tr("%1 Treffer").arg(hitCount));
+        ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, hitCount));
     for (ResultView2 *view : qAsConst(resultViews))
         view->retranslate();
     // The legend window holds this window's explanation panel; its title changes with it.
