@@ -182,7 +182,10 @@ void ResultWidget5::slotLegendeClicked()
 
 bool ResultWidget5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_legendWindow && event->type() == QEvent::Hide)
+    // A legend window being destroyed hides itself too, but is no longer a ResultLegende by
+    // then: the guarded pointer is read only while the watched object still is one.
+    if (event->type() == QEvent::Hide && qobject_cast<ResultLegende *>(watched)
+        && watched == m_legendWindow)
         ui->btnLegende->setChecked(false);
     return ZRBasisWidget::eventFilter(watched, event);
 }
