@@ -44,12 +44,27 @@ args=()
 for t in "${targets[@]}"; do
   [ -n "${known[$t]:-}" ] && args+=("$t")
 done
+# The register's place list is the only part of the sample editions that comes from the network
+# (npm ci). The script runs where the tests run, often without one, so a tree without the package
+# takes the one the normal build installed for the same lock file, and the editions are made
+# before the long build: a missing package shows in the first minutes, not after the build.
+lock=tools/register/package-lock.json
+fresh() { [ -f "$1/node_modules/.package-lock.json" ] && cmp -s "$1/package-lock.json" "$lock"; }
+if ! fresh "$tree/register-source"; then
+  if fresh build/register-source; then
+    rm -rf "$tree/register-source"
+    cp -a build/register-source "$tree/register-source"
+  else
+    echo "note: $tree has no register package; npm ci needs the network once" \
+      "(or make the normal build's sample edition first: cmake --build build --target sampledata)" >&2
+  fi
+fi
+# The sample editions are made before the preload below; their tools run without it.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
 # The build runs our own generators (font atlases, icons); their exit-time leaks of Qt's
 # platform plugin are not what this run looks for.
 # Ninja itself takes the whole list; repeated --target options to cmake --build did not all build.
 ASAN_OPTIONS=detect_leaks=0 ninja -C "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
-# The sample editions are made before the preload below; their tools run without it.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
 cc -shared -fPIC -o "$tree/libnodlclose.so" tests/sanitizer/nodlclose.c
 cd "$tree"
 export LD_PRELOAD=$PWD/libnodlclose.so

@@ -481,8 +481,8 @@ void CfScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         const QPoint p = wheelPoint(event->scenePos());
         wheel()->MouseLeftDown(p.x(), p.y());
         m_pressTime.restart();
-        // Departure: the press starts the frames as well, since a held arrow turns the ring
-        // on every frame and a ring at rest has none.
+        // The press starts the frames as well: a held arrow turns the ring on every frame, and a
+        // ring at rest has no frames running.
         if (!m_updateTimer->isActive())
             m_updateTimer->start();
     }

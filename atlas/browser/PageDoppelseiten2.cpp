@@ -293,7 +293,7 @@ void PageDoppelseiten2::showPage(const QString &givenId)
             preview->setHotAreas(frames);
         }
         // Loaded also over a placeholder: after an edition change it is the new edition's.
-        // Departure: every page opens its own pyramid, not only the first: swapping only the
+        // Every page opens its own pyramid, not only the first: swapping only the
         // layer's file would keep the last page's tile grid, picture size and map name, wrong
         // for a page of another size (the default picture) and for the default-picture test
         // above. Later pages come as a stored view, which keeps the zoom; their first drawing

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -302,7 +303,9 @@ bool IMAGELIB_FILEIO::ReadLineLimited(std::string &line, int max)
             return true;
         line += char(c);
     }
-    return false;
+    // A longer line is cut, not the end of the reading: its rest is skipped up to the next line.
+    m_stream->ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return !m_stream->eof();
 }
 
 bool IMAGELIB_FILEIO::ReadStringVectorLimited(

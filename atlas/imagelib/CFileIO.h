@@ -88,6 +88,7 @@ public:
     void ReadNonEmptyLines(std::vector<std::string> &lines, char commentChar);
     bool WriteOrAppendFile(const char *path, const void *data, int32_t count);
 #else
+    // A line of at most max characters (a longer one is cut, its rest skipped); false at the end.
     bool ReadLineLimited(std::string &line, int max);
     bool ReadStringVectorLimited(std::vector<std::string> *pieces, char separator, int max);
     bool AppendFilePart(const char *path, int32_t offset, int32_t count);

@@ -1684,9 +1684,12 @@ Fehler: %1</translation>
         <source>Landwirtschaft</source>
         <translation>Landwirtschaft</translation>
     </message>
-    <message>
-        <source>%1 Treffer</source>
-        <translation>%1 Treffer</translation>
+    <message numerus="yes">
+        <source>%n Treffer</source>
+        <translation>
+            <numerusform>%n Treffer</numerusform>
+            <numerusform>%n Treffer</numerusform>
+        </translation>
     </message>
     <message>
         <source>Suchbegriff oder Seitenzahl</source>

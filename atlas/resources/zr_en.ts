@@ -1684,9 +1684,12 @@ Error: %1</translation>
         <source>Landwirtschaft</source>
         <translation>Agriculture</translation>
     </message>
-    <message>
-        <source>%1 Treffer</source>
-        <translation>%1 hits</translation>
+    <message numerus="yes">
+        <source>%n Treffer</source>
+        <translation>
+            <numerusform>%n hit</numerusform>
+            <numerusform>%n hits</numerusform>
+        </translation>
     </message>
     <message>
         <source>Suchbegriff oder Seitenzahl</source>

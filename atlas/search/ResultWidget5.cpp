@@ -113,7 +113,7 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
     const QString key = searchKeyOf(text);
     if (!force && table->searchKey == key) {
         hitCount = hitCounts.value(scope, 0);
-        ui->lblSearchCounter->setText(tr("%1 Treffer").arg(hitCount));
+        ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, hitCount));
         return;
     }
     if (!force)
@@ -130,7 +130,7 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
         table->searchKey.clear();
     hitCounts.insert(scope, n);
     hitCount = n;
-    ui->lblSearchCounter->setText(tr("%1 Treffer").arg(n));
+    ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, n));
 }
 
 void ResultWidget5::retranslate()
@@ -140,7 +140,7 @@ void ResultWidget5::retranslate()
         QCoreApplication::translate("ResultWidget5", "Suchbegriff oder Seitenzahl"));
     ui->searchLine->retranslate();
     if (hitCount >= 0 && !ui->lblSearchCounter->text().isEmpty())
-        ui->lblSearchCounter->setText(tr("%1 Treffer").arg(hitCount));
+        ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, hitCount));
     for (ResultView2 *view : qAsConst(resultViews))
         view->retranslate();
     // The legend window holds this window's explanation panel; its title changes with it.
@@ -183,7 +183,10 @@ void ResultWidget5::slotLegendeClicked()
 
 bool ResultWidget5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_legendWindow && event->type() == QEvent::Hide)
+    // A legend window being destroyed hides itself too, but is no longer a ResultLegende by
+    // then: the guarded pointer is read only while the watched object still is one.
+    if (event->type() == QEvent::Hide && qobject_cast<ResultLegende *>(watched)
+        && watched == m_legendWindow)
         ui->btnLegende->setChecked(false);
     return ZRBasisWidget::eventFilter(watched, event);
 }

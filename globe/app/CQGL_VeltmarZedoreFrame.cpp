@@ -123,7 +123,7 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         drawn = true;
         mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW_UI);
     }
-    // Departure: a frame places one position from the tile cache, and the redraw its placement
+    // A frame places one position from the tile cache, and the redraw its placement
     // asks for is cleared with the frame's own; while a frame took some and more wait, the
     // next tick draws again, or a pass over cached tiles stopped after the first position.
     const size_t left = mEngine->OsmCacheDequeSize();
@@ -150,7 +150,7 @@ void CQGL_VeltmarZedore::Timer50hzRun()
             && mEngine->OsmCacheDequeSize() == 0)
             mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
         else if (drawn)
-            // Departure: one frame per tick, the next tick draws the settled view; a second
+            // One frame per tick, the next tick draws the settled view; a second
             // frame in one tick doubled the slowest ticks on a software renderer.
             mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         else
@@ -168,7 +168,7 @@ void CQGL_VeltmarZedore::Timer50hzRun()
 
 void CQGL_VeltmarZedore::RefreshPositionReadouts()
 {
-    // Departure: the read-outs follow every change of the view centre or height, also the
+    // The read-outs follow every change of the view centre or height, also the
     // changes whose handler does not write them (arrow buttons, zoom toggle, gestures, the
     // night view); they told the old place until the next drag.
     if (!mInterface)

@@ -201,9 +201,9 @@ void CQGL_VeltmarZedore::SlotMapXmlRead(QByteArray *data)
         wait->hide();
 }
 
-// Departure: taken as received, a list that did not come left an empty map table without a
-// word, and the maps tab never asked again. The user hears it, and the next visit of the maps
-// tab asks again.
+// A list that did not come is not taken as an empty one: that left an empty map table without
+// a word, and the maps tab never asked again. The user hears it, and the next visit of the
+// maps tab asks again.
 void CQGL_VeltmarZedore::MapListFailed()
 {
     mActionDeq.erase(std::remove(mActionDeq.begin(), mActionDeq.end(), int(EACTION_SHOW_DIALOG)),

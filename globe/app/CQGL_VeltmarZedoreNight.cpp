@@ -63,8 +63,8 @@ void LightNightGlobe(CG3D_NightGlobe *globe)
 
 std::string CQGL_VeltmarZedore::NightTimeText(double longitude)
 {
-    // Departure from the formula that falls eastwards: local time rises eastwards, an hour every
-    // 15 degrees, and is noon under the sun, so the label agrees with the lit half.
+    // Local time rises eastwards, an hour every 15 degrees, and is noon under the sun, so the
+    // label agrees with the lit half (a time falling eastwards would contradict it).
     float t = float(12 + (longitude - kNoonLongitude) / 15);
     if (t > 24)
         t -= 24;

@@ -274,8 +274,8 @@ void CQGL_VeltmarZedore::ActivateDocScene(const SDocSzene &doc)
     }
     if (mInterface) {
         mInterface->ShowPosition(mEngine);
-        // Departure: the compass and the zoom and tilt sliders show the scene's camera at once,
-        // not only after the first move.
+        // The compass and the zoom and tilt sliders show the scene's camera at once: otherwise
+        // they would tell the old view until the first move.
         mInterface->UpdateZoomSlider();
         mInterface->SetRingAngle(float(-mEngine->mHeading));
         mInterface->SetTiltSlider(float(mEngine->mTilt));

@@ -177,7 +177,7 @@ void CQGL_VeltmarZedore::ShowHideAllDialogs(bool hide)
     }
 }
 
-// Departure: only a run says whether its menu was open; ended at the login, where no menu can
+// Only a run says whether its menu was open; ended at the login, where no menu can
 // be open, the globe would keep the menu from every later login.
 void CQGL_VeltmarZedore::RememberMenuShown(int mode)
 {

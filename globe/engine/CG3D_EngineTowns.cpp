@@ -92,7 +92,7 @@ void CG3D_Engine::DrawTownLabels()
 
 void CG3D_Engine::TestTownLabelVisibility()
 {
-    // Departure: the boxes are drawn with the projection the tiles were drawn with (their own
+    // The boxes are drawn with the projection the tiles were drawn with (their own
     // near and far planes), so that their depths compare with the tiles' depths at all.
     PushPerspective(OsmClipNear(), OsmClipFar());
     mTownEngine.TestTownVisibility(*this);

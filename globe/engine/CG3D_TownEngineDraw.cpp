@@ -307,7 +307,7 @@ void CG3D_TownEngine::TestTownVisibility(const SViewState &view)
     glEnable(GL_DEPTH_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    // Departure: the front faces are counter-clockwise again after the boxes. The globe and
+    // The front faces are counter-clockwise again after the boxes. The globe and
     // the flat controls are wound that way and drawn with culling on: with clockwise front
     // faces left over, the globe's near side and every control would be culled away.
     glFrontFace(GL_CCW);

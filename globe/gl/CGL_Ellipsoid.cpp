@@ -94,8 +94,8 @@ void CGL_Ellipsoid::MakeMaterialObject()
 
 void CGL_EllipsoidPatched::MakeObject()
 {
-    // Departure: the program goes on after the message instead of ending; nothing compiles a
-    // patched ellipsoid into a list.
+    // A message only, and the program goes on: nothing compiles a patched ellipsoid into a
+    // list, so a call here is a slip to be seen, not a reason to end.
     ShowMessageBox("***** virtual  CGL_EllipsoidPatched::MakeObject not defined");
 }
 

@@ -162,8 +162,8 @@ bool IsSoftwareRenderer()
 
 float LargestAnisotropy()
 {
-    // Departure from the texture record's flag 8: a software renderer takes up to 16 samples
-    // per texel on a globe rim seen edge-on, and a frame then takes seconds; 1 keeps it to one.
+    // A software renderer gets no anisotropy whatever the texture record's flag 8 asks: it takes
+    // up to 16 samples per texel on a globe rim seen edge-on, and a frame then takes seconds.
     if (IsSoftwareRenderer())
         return 1.0f;
     float anisotropy = 1.0f;
@@ -259,8 +259,8 @@ int CGL_Texture::LoadTexture(const char *file, const STextureParams *p)
         ShowMessageBoxStream(s);
         return 0;
     }
-    // Departure: an unreadable picture or one of another depth is reported and the load fails
-    // (0); the program goes on without the texture instead of ending or reporting success.
+    // An unreadable picture or one of another depth is reported and the load fails (0): the
+    // program goes on without the texture, and no caller takes a missing texture as loaded.
     if (!h.image->Read(file, nullptr) || !h.image->mData) {
         std::ostringstream s;
         s << "LoadTexture"
@@ -404,7 +404,7 @@ bool CGL_Texture::LoadTextureStrict(const char *file, const STextureParams *p)
         ShowMessageBoxStream(notKnown);
         return false;
     }
-    // Departure: failures return false after their message instead of ending the program.
+    // Failures return false after their message: a missing picture must not end the program.
     if (!h.image->Read(file, nullptr) || !h.image->mData) {
         ShowMessageBoxStream(notKnown);
         return false;

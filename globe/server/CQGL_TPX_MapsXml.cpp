@@ -201,8 +201,8 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
     QMutexLocker lock(&mReplyMutex);
     // A failed request delivers what body it has, usually none, along the same road.
     if (reply == mIdMapXml) {
-        // Departure: an error page is no catalogue and must not replace the stored one; the
-        // widget takes the empty array as a list that did not come.
+        // An error page is no catalogue and must not replace the stored one; the widget takes
+        // the empty array as a list that did not come.
         QByteArray *qb
             = reply->error() == QNetworkReply::NoError ? takeBody(reply) : new QByteArray;
         mIdMapXml = nullptr;

@@ -105,7 +105,8 @@ int CSegmentContainer::CreateSegmentContainer(
     header.YsegShift = ysegShift;
     QByteArray bytes(int(SSegmentContainerHeader::kSize + indexBytes(bits)), 0);
     header.Write(reinterpret_cast<unsigned char *>(bytes.data()));
-    // Departure: a container that could not be written is reported (0), not taken as made.
+    // A container that could not be written is reported (0), so that the caller does not go
+    // on as if it were made.
     if (!ReplaceFileBytes(path, bytes.constData(), bytes.size()))
         return 0;
     return 1;

@@ -325,10 +325,10 @@ void TSVK_CImageWheel::TurningStep()
         if (std::fabs(speed) < 0.1f) {
             speed = 0;
             // Creep 0.2 degrees per frame to the angle at which the place in front faces the
-            // viewer, landing on it from within 0.6 degrees above. Departure: not the nearest
-            // multiple of 20 from θ's tenths, which rounds the place boundary (10 + 20k) down
-            // and so would turn an arrow step that has just brought the next place to the
-            // front back to the place it left.
+            // viewer, landing on it from within 0.6 degrees above. The place in front is taken,
+            // not the nearest multiple of 20 from θ's tenths: that rounds the place boundary
+            // (10 + 20k) down and so would turn an arrow step that has just brought the next
+            // place to the front back to the place it left.
             const float home = std::fmod(360.0f - kPlaceAngle * float(FrontPlaceAt(theta)), 360.0f);
             float offset = theta - home;
             if (offset > 180.0f)

@@ -283,7 +283,7 @@ void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
             SlotProxySettings();
         mRequestPending = false;
         setCursor(Qt::ArrowCursor);
-        // Departure: a login that the idle guard ended says that the server did not answer in
+        // A login that the idle guard ended says that the server did not answer in
         // time, in the chosen language; any other failure keeps the plain message.
         if (ReplyTimedOut(reply))
             showText(ETEXT_LOGIN_TIMED_OUT);

@@ -18,7 +18,7 @@ CQtNightControlDialog::~CQtNightControlDialog() = default;
 void CQtNightControlDialog::Init()
 {
     QWidget *w = mParent;
-    // Departure: the value, not only a drag, sets the season, so a click on the groove, the
+    // The value, not only a drag, sets the season, so a click on the groove, the
     // keys and the wheel move the sun with the handle.
     if (w)
         connect(ui->horizontalSliderTime, SIGNAL(valueChanged(int)), w,

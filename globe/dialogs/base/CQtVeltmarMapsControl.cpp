@@ -39,7 +39,7 @@ void CQtVeltmarMapsControl::Init(CG3D_Engine *engine)
         slider->setRange(0, 1000);
         slider->setValue(0);
     }
-    // Departure: the values, not only drags, act, so a click on the groove, the keys and the
+    // The values, not only drags, act, so a click on the groove, the keys and the
     // wheel change the map with the handle.
     connect(mUi->TransparenzSlider, &QSlider::valueChanged, this,
         &CQtVeltmarMapsControl::SlotTransparenzSliderMoved);

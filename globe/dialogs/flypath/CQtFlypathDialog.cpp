@@ -195,7 +195,7 @@ void CQtFlypathDialog::SetLanguage(int language)
     labelSpeed->setText(flypathText(161));
     pushButtonSavePath->setText(flypathText(165));
     flypathTable->setHorizontalHeaderLabels({flypathText(168), flypathText(169)});
-    // Departure: the text table has no text for the box, and the English interface would
+    // The text table has no text for the box, and the English interface would otherwise
     // keep the form's German word.
     checkBoxEndlos->setText(language == 0 ? flypathTr("Endlos") : QStringLiteral("Endless"));
 }
@@ -265,7 +265,7 @@ void CQtFlypathDialog::SlotTableCellClicked(int row, int column)
     const std::string name = mFlypathList[size_t(row)].mName;
     std::string fileName;
     if (column == 1) {
-        // Departure: the globe installs no translation of its dialogs, so the English
+        // The globe installs no translation of its dialogs, so the English
         // interface gets its own wording, as the scene table's question does.
         const QString shown = QString::fromUtf8(name.c_str());
         const QString question = mLanguage == 0

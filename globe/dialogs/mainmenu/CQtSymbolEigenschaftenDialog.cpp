@@ -130,7 +130,7 @@ void CQtSymbolEigenschaftenDialog::SetLanguage(int language)
     mUi->pushButtonLoeschen->setText(text(2704));
     // The move hint of the tools dialog, so that it follows the language with the buttons.
     mUi->labelSymbolText_2->setText(text(5003));
-    // Departure: the name shown follows the language too, as the buttons beside it do.
+    // The name shown follows the language too, as the buttons beside it do.
     if (mSymbol)
         mUi->labelSymbolText->setText(SymbolName(*mSymbol, language));
 }

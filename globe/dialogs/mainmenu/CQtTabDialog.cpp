@@ -259,8 +259,8 @@ void CQtTabDialog::RestoreMenuTab()
     if (!CG3D_Vars::GetVarInt("MENU_TAB", &tab))
         tab = EMENUTAB_MAPS;
     if (tab == mCurrentTab) {
-        // Departure: the menu opened again on the scenes or the maps tab asks again for a list
-        // that could not be fetched.
+        // The menu opened again on the scenes or the maps tab asks again for a list that could
+        // not be fetched: the tab is already current, so no tab change would ask.
         if (tab == EMENUTAB_SCENES)
             RetrySceneList();
         if (tab == EMENUTAB_MAPS)
@@ -646,7 +646,7 @@ void CQtTabDialog::SlotTableCellClicked(int row, int column)
 void CQtTabDialog::SlotItemSelectionChanged()
 {
     // Choosing a row with the keys loads its map or activates its scene.
-    // Departure: a mouse press selects the row too, and its click follows: acting on both
+    // A mouse press selects the row too, and its click follows: acting on both
     // loaded the map or the scene twice, the second time over what the user did meanwhile.
     if (QApplication::mouseButtons() != Qt::NoButton)
         return;

@@ -27,6 +27,8 @@ struct Entry
     QString context;
     QString source;
     QString translation;
+    QStringList forms; // the translation, or one text per plural form of a count's text
+    bool numerus = false;
     bool finished = true;
     QStringList files; // where the sources use it (scanned texts only)
 };
@@ -65,6 +67,7 @@ bool readTs(const QString &path, QList<Entry> *entries, QString *error)
         } else if (name == QLatin1String("message")) {
             entry = Entry();
             entry.context = context;
+            entry.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         } else if (name == QLatin1String("source")) {
             entry.source = xml.readElementText();
         } else if (name == QLatin1String("location")) {
@@ -73,8 +76,19 @@ bool readTs(const QString &path, QList<Entry> *entries, QString *error)
                                .canonicalFilePath();
         } else if (name == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            entry.translation = xml.readElementText();
-            entry.finished = type.isEmpty() && !entry.translation.isEmpty();
+            if (entry.numerus) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("numerusform"))
+                        entry.forms << xml.readElementText();
+                    else
+                        xml.skipCurrentElement();
+                }
+                entry.translation = entry.forms.value(0);
+            } else {
+                entry.translation = xml.readElementText();
+                entry.forms = QStringList {entry.translation};
+            }
+            entry.finished = type.isEmpty() && !entry.forms.contains(QString());
             entries->append(entry);
         }
     }
@@ -253,8 +267,10 @@ private slots:
             if (english.contains(key))
                 faults << QStringLiteral("twice in zr_en.ts:") + describe(e);
             english.insert(key, e.translation);
-            if (placeholders(e.translation) != placeholders(e.source))
-                faults << QStringLiteral("placeholders differ in \"%1\"").arg(e.translation);
+            for (const QString &form : e.forms) {
+                if (placeholders(form) != placeholders(e.source))
+                    faults << QStringLiteral("placeholders differ in \"%1\"").arg(form);
+            }
         }
         QSet<Key> german;
         for (const Entry &e : m_files.value(QStringLiteral("de"))) {
@@ -262,7 +278,7 @@ private slots:
             if (german.contains(key))
                 faults << QStringLiteral("twice in zr_de.ts:") + describe(e);
             german.insert(key);
-            if (e.translation != e.source)
+            if (e.forms.count(e.source) != e.forms.size())
                 faults << QStringLiteral("zr_de.ts changes the text:") + describe(e);
             if (!english.contains(key))
                 faults << QStringLiteral("only in zr_de.ts:") + describe(e);

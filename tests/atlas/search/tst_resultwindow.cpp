@@ -5,6 +5,7 @@
 
 #include "catalogue/ResultLegende.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Language.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/SearchLineEdit.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -276,6 +277,47 @@ private slots:
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Volltreffer (1)"));
         QCOMPARE(m->index(2, 0).data().toString(), QString::fromUtf8("Ähnlich (6)"));
         QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("7 Treffer"));
+    }
+
+    // The counter reads as a count in either language, one hit and several: after a search,
+    // after a switch of the language, and for the same text typed again.
+    void counterCountsInInterfaceLanguage_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("none") << 0 << "0 Treffer" << "0 hits";
+        QTest::newRow("one") << 1 << "1 Treffer" << "1 hit";
+        QTest::newRow("two") << 2 << "2 Treffer" << "2 hits";
+    }
+
+    void counterCountsInInterfaceLanguage()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        QStringList schema {QLatin1String(registerTable)};
+        for (int i = 0; i < rows; ++i)
+            schema << QStringLiteral("INSERT INTO VeltmarDigital1Register (anzeigename, "
+                                     "registerid, signaturenCode, sucheingabe, polygon) VALUES "
+                                     "('Berlin', 'M%1', 3, 'BERLIN', '1,1 2,2')")
+                          .arg(i + 1);
+        const QString path = makeRegister(schema);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(window->registerSearch()->open(path));
+        auto backToGerman = qScopeGuard([this] {
+            setLanguage(QStringLiteral("de"));
+            window->retranslate();
+        });
+        window->setForceNextSearch(true);
+        typeSearch(QStringLiteral("Berlin"));
+        QCOMPARE(window->ui->lblSearchCounter->text(), german);
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        window->retranslate();
+        QCOMPARE(window->ui->lblSearchCounter->text(), english);
+        typeSearch(QStringLiteral("Berlin"));
+        QCOMPARE(window->lastSearchText(), QStringLiteral("Berlin"));
+        QCOMPARE(window->ui->lblSearchCounter->text(), english);
     }
     // Map titles and keywords are found as the user writes them, letters beyond Latin-1, "ß"
     // and a plain apostrophe for the catalogue's typographic one included.

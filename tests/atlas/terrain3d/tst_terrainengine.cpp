@@ -218,6 +218,34 @@ private slots:
         QCOMPARE(darkInBand(withoutText), 0);
     }
 
+    // The status text comes as UTF-8 and the font has one glyph per Windows-1252 byte: each
+    // umlaut is one glyph, so the line ends where the table's widths of those bytes say.
+    void statusLineDrawsOneGlyphPerLetter()
+    {
+        Map3dlib lib;
+        QVERIFY(lib.ReadMapfile(relief.toStdString(), "zoom=0.2&background=1,1,1&language=de"));
+        lib.SetElevationScale(1.1f);
+        QCOMPARE(QString::fromStdString(lib.Viewer()->CurrentStatus()),
+            QStringLiteral("Überhöhung:110%"));
+        const QImage image = frame(lib);
+        // Dark glyph columns of the band from x = 20 on, up to the first wide gap.
+        int last = -1;
+        for (int x = 20; x < kWidth && (last < 0 || x - last < 12); ++x)
+            for (int y = kHeight / 2 - 22; y < kHeight / 2 + 2; ++y)
+                if (qRed(image.pixel(x, y)) < 80)
+                    last = x;
+        // Glyph advance: its width plus a spacing of 2; its quad adds a margin of 2 each side.
+        const std::string bytes = "\xDC" "berh" "\xF6" "hung:110%";
+        int x = 20;
+        for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+            const int32_t *g = TerrainFont::kGlyphs[static_cast<unsigned char>(bytes[i])];
+            x += g[2] - g[0] + 2;
+        }
+        const int32_t *g = TerrainFont::kGlyphs[int('%')];
+        QVERIFY2(last >= x && last <= x + g[2] - g[0] + 4,
+            qPrintable(QStringLiteral("line ends at %1, last glyph from %2").arg(last).arg(x)));
+    }
+
     void colourMappedTgaIsRefusedWithoutFreeingTheCallersBytes_data()
     {
         QTest::addColumn<int>("cut");

@@ -119,6 +119,11 @@ private slots:
                                                 "NSMOOTH\t5\n");
         QVERIFY(add("info", pngSegmentSpec("info", 4, 4, infoText)));
         QVERIFY(add("trunc", pngSegmentSpec("trunc", 50, 40, "NSMOOTH\t2\n")));
+        // Lines past the reader's 64 KiB line bound, one just at it, keywords after each.
+        const QString overlong = QStringLiteral("REM\t") + QString(70000, QLatin1Char('x'));
+        const QString atBound = QString(1 << 16, QLatin1Char('y'));
+        QVERIFY(add("long", pngSegmentSpec("long", 4, 4,
+            overlong + QStringLiteral("\nOFFSETZ\t4\n") + atBound + QStringLiteral("\nNSMOOTH\t6\n"))));
 
         QJsonObject lie = terrainSpec(1, 0, 1, 0);
         lie["profile"]
@@ -254,6 +259,16 @@ private slots:
         // The five-field line is skipped, END stops before the last line.
         QCOMPARE(s.mNSmooth, 3);
         QCOMPARE(s.mOffsetZ, 1.0f);
+        freeAll(s);
+    }
+
+    void readsKeywordsAfterOverlongInfoLines()
+    {
+        // The info text of the "long" segment (see initTestCase).
+        CMapSegment s;
+        QVERIFY(s.ReadMapSegment(segment("long").toStdString()));
+        QCOMPARE(s.mOffsetZ, 4.0f);
+        QCOMPARE(s.mNSmooth, 6);
         freeAll(s);
     }
 
