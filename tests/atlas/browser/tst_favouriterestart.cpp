@@ -118,8 +118,8 @@ class tst_FavouriteRestart : public QObject
 private:
     // Runs the program once as a child on `folder`; its output goes into `output`. A run
     // that kills itself counts when it was killed, the others when they end with code 0.
-    static bool runProgram(const QString &program, const QString &phase, const QString &folder,
-        QByteArray &output)
+    static bool runProgram(
+        const QString &program, const QString &phase, const QString &folder, QByteArray &output)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(PhaseVariable, phase);
