@@ -204,8 +204,6 @@ void UpdateManager::retryAfterNotice(int kind)
         request(LocalList, editionId());
         return;
     }
-    // Through the application, which makes its network manager on first use: a check the user
-    // started before anything else needed the network must still get the notice.
     const Parser2 *parser = kind == VersionRequest ? static_cast<Parser2 *>(versionParser())
                                                    : static_cast<Parser2 *>(updateParser());
     if (parser->httpStatus >= 400) {
@@ -220,6 +218,8 @@ void UpdateManager::retryAfterNotice(int kind)
         request(LocalList, editionId());
         return;
     }
+    // Through the application, which makes its network manager on first use: a check the user
+    // started before anything else needed the network must still get the notice.
     AppContext *app = AppContext::instance();
     ZRNetworkManager *network = app ? app->networkManager() : ZRNetworkManager::instance();
     const bool retry = network && network->networkInfo()->exec() == QDialog::Accepted;

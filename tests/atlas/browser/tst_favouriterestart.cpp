@@ -1,6 +1,7 @@
 // Favourites set with the toolbar's bookmark button outlive a program that is killed (or loses
 // its power) before it ends, and a full disk is told when the favourite is set. Each run of the
 // program is a child process of this test, started on the same folders.
+#include "../mapview/ProgramChild.h"
 #include "../mapview/ProgramTestMain.h"
 
 #include "../../TestTools.h"
@@ -124,21 +125,9 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(PhaseVariable, phase);
         env.insert(FolderVariable, folder);
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(program, QStringList());
-        const bool done = child.waitForStarted() && child.waitForFinished(240000);
-        output = child.readAll();
-        if (!done) {
-            child.kill();
-            child.waitForFinished();
-            return false;
-        }
-        if (phase == QLatin1String("set"))
-            return child.exitStatus() == QProcess::CrashExit && output.contains("Totals: ")
-                && !output.contains("FAIL!");
-        return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        return mapviewtest::runChild(program, env, output,
+            phase == QLatin1String("set") ? mapviewtest::ChildEnd::Killed
+                                          : mapviewtest::ChildEnd::Exit0);
     }
 
 private slots:
@@ -164,19 +153,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // The settings file beside the program makes the installation portable.
-        const QString programDir = dir.filePath("program");
-        QVERIFY(QDir().mkpath(programDir));
-        const QString sample = testtools::buildPath("sampledata");
-        for (const char *name : {"produkte.xml", "Theme", "Material"})
-            QCOMPARE(QProcess::execute("cp", {"-r", sample + '/' + name, programDir}), 0);
-        const QString built = QCoreApplication::applicationFilePath();
-        const QString program = programDir + "/" + QFileInfo(built).fileName();
-        QVERIFY(QFile::copy(built, program));
-        QVERIFY(QFile::setPermissions(program, QFile::permissions(built)));
-        QFile conf(programDir + "/Kartovia.conf");
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[optionen]\nstandalone=1\n");
-        conf.close();
+        const QString program = mapviewtest::portableCopy(
+            dir.filePath("program"), QCoreApplication::applicationFilePath());
+        QVERIFY(!program.isEmpty());
         QByteArray output;
         QVERIFY2(runProgram(program, "full", dir.filePath("run"), output), output.constData());
     }
