@@ -423,12 +423,15 @@ void ZRMapManager::addFavorite(const QString &id)
     m_favorites.clear();
     for (const QStringList &group : qAsConst(groups))
         m_favorites << sortByPagePart(group);
+    // Written at once: a favourite must outlive a crash, and a full disk is told now.
+    saveLists();
     emit favoritesChanged();
 }
 
 void ZRMapManager::removeFavorite(const QString &id)
 {
-    m_favorites.removeAll(mapKeyOf(id));
+    if (m_favorites.removeAll(mapKeyOf(id)) > 0)
+        saveLists();
     emit favoritesChanged();
 }
 

@@ -71,15 +71,17 @@ QFont verdana(int points)
 
 } // namespace
 
-void DragAndDropModel::load(const QString &path, int imageWidth, int imageHeight)
+bool DragAndDropModel::load(const QString &path, int imageWidth, int imageHeight)
 {
     if (path.isEmpty())
-        return;
+        return false;
     m_parser.setTargetSize(imageWidth, imageHeight);
     // Models are kept by title across maps: another map's keywords must not stand in for a
     // file that cannot be read.
-    if (!m_parser.load(path, QStringLiteral("lesson")))
-        m_parser.forget();
+    if (m_parser.load(path, QStringLiteral("lesson")))
+        return true;
+    m_parser.forget();
+    return false;
 }
 
 DragnDropScene::DragnDropScene(DragAndDropManager2 *game)
@@ -160,19 +162,31 @@ void DragAndDropManager2::startLesson()
     if (m_selectedTitles.isEmpty())
         return;
     int available = 0;
+    QStringList unreadable;
     const QSize size = imageSize();
     for (const QString &title : qAsConst(m_selectedTitles)) {
         std::unique_ptr<DragAndDropModel> &model = m_models[title];
         if (!model)
             model = std::make_unique<DragAndDropModel>();
-        model->load(lessonFileName(m_kindPrefix, title), size.width(), size.height());
+        const QString file = lessonFileName(m_kindPrefix, title);
+        if (!model->load(file, size.width(), size.height()))
+            unreadable << QDir::toNativeSeparators(file);
         available += model->keywordCount();
+    }
+    // A lesson without a single place is no lesson: it does not start, and the teacher hears
+    // why.
+    if (available == 0) {
+        const QString text = unreadable.isEmpty()
+            ? tr("Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.")
+                  .arg(m_requestedCount)
+            : tr("Die Datei der Lektion konnte nicht gelesen werden: \"%1\"")
+                  .arg(unreadable.join(QStringLiteral("\", \"")));
+        showLessonInformation(m_parentWidget, tr("Warnung"), text);
+        return;
     }
     if (available < m_requestedCount) {
         QString text;
-        if (available == 0)
-            text = tr("Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.");
-        else if (available == 1)
+        if (available == 1)
             text = tr("Es wurden %1 ausgewählt. Leider steht nur einer zur Verfügung.");
         else
             text = tr("Es wurden %1 ausgewählt. Leider stehen nur %2 zur Verfügung.");

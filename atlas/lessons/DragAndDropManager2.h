@@ -32,7 +32,8 @@ class SolutionItem2;
 class DragAndDropModel
 {
 public:
-    void load(const QString &path, int imageWidth, int imageHeight);
+    // False when the file could not be read; the model is empty then.
+    bool load(const QString &path, int imageWidth, int imageHeight);
     MapObjectInfo keyword(int n) const { return m_parser.keywordAt(n); }
     void removeKeyword(int n) { m_parser.removeKeywordAt(n); }
     int keywordCount() const { return m_parser.keywordCount(); }

@@ -17,6 +17,7 @@
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "products/ArchiveJobs.h"
+#include "products/ColumnFit.h"
 #include "products/DownloadDelegate.h"
 #include "products/SimpleDownloadManager.h"
 #include "products/Unzip2.h"
@@ -119,6 +120,7 @@ KartenDLWidget3::KartenDLWidget3(QWidget *parent)
         updateManager();
     setBusy(false);
     ui->treeWidget->resizeColumnToContents(1);
+    new FirstColumnYields(ui->treeWidget, int(426 * scale), int(132 * scale), int(160 * scale));
     MyUI::instance()->styleKartenDLWidget3(ui.get());
 }
 

@@ -129,6 +129,7 @@ bool Parser2::takeReply(QNetworkReply *reply, QByteArray &body, QByteArray &hash
     if (!reply)
         return false;
     errorCode = reply->error();
+    httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (errorCode != QNetworkReply::NoError) {
         errorText = reply->errorString();
         // A reply our guard cut off says why, not merely that it was cancelled.

@@ -44,6 +44,8 @@ public:
 
     int errorCode = 0;
     QString errorText;
+    // The HTTP status of the last reply, 0 when none came (no connection).
+    int httpStatus = 0;
     int resultCode = 0;
     // The last body read came from addData (a kept copy) rather than from the server.
     bool fromLocal = false;

@@ -204,6 +204,20 @@ void UpdateManager::retryAfterNotice(int kind)
         request(LocalList, editionId());
         return;
     }
+    const Parser2 *parser = kind == VersionRequest ? static_cast<Parser2 *>(versionParser())
+                                                   : static_cast<Parser2 *>(updateParser());
+    if (parser->httpStatus >= 400) {
+        // The server was reached and answered with an error: no network setting mends that,
+        // and asking again at once would only meet the same answer.
+        const auto box = Messages::create();
+        box->information(updateTopWidget(), tr("Achtung"),
+            tr("Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es "
+               "später noch einmal.")
+                .arg(parser->httpStatus),
+            QMessageBox::Ok);
+        request(LocalList, editionId());
+        return;
+    }
     // Through the application, which makes its network manager on first use: a check the user
     // started before anything else needed the network must still get the notice.
     AppContext *app = AppContext::instance();

@@ -149,6 +149,10 @@ Fehler: %1</translation>
 <context>
     <name>DragAndDropManager2</name>
     <message>
+        <source>Die Datei der Lektion konnte nicht gelesen werden: "%1"</source>
+        <translation>Die Datei der Lektion konnte nicht gelesen werden: "%1"</translation>
+    </message>
+    <message>
         <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
         <translation>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</translation>
     </message>
@@ -2352,6 +2356,14 @@ Download gestartet:
 </context>
 <context>
     <name>UpdateManager</name>
+    <message>
+        <source>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</source>
+        <translation>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
     <message>
         <source>Neueste Programmversion</source>
         <translation>Neueste Programmversion</translation>

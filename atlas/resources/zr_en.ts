@@ -149,6 +149,10 @@ Error: %1</translation>
 <context>
     <name>DragAndDropManager2</name>
     <message>
+        <source>Die Datei der Lektion konnte nicht gelesen werden: "%1"</source>
+        <translation>The lesson's file could not be read: "%1"</translation>
+    </message>
+    <message>
         <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
         <translation>%1 were selected. Unfortunately none is available.</translation>
     </message>
@@ -2352,6 +2356,14 @@ Download started:
 </context>
 <context>
     <name>UpdateManager</name>
+    <message>
+        <source>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</source>
+        <translation>The server answered with an error (HTTP %1). Please try again later.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
     <message>
         <source>Neueste Programmversion</source>
         <translation>Latest program version</translation>

@@ -374,7 +374,8 @@ void ZRApplication::showSettingsNotSaved()
     messageWidget()->critical(m_plattform ? m_plattform->topWidget() : nullptr, tr("Fehler"),
         tr("Die Einstellungen konnten nicht gespeichert werden (ist der Datenträger voll?): "
            "\"%1\"")
-            .arg(QDir::toNativeSeparators(Settings::settingsFilePath())),
+            .arg(QDir::toNativeSeparators(
+                QFileInfo(Settings::settingsFilePath()).absoluteFilePath())),
         QMessageBox::Ok);
 }
 

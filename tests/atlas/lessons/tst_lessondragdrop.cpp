@@ -16,6 +16,7 @@
 #include "../../TestTools.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
@@ -86,6 +87,7 @@ private slots:
     void playsRoundRightWrongEmpty();
     void repeatKeepsOrderAndNextDrawsAnew();
     void fewerKeywordsThanAsked();
+    void unreadableLessonOfAnotherMapPlacesNothing_data();
     void unreadableLessonOfAnotherMapPlacesNothing();
     void repeatKeepsBoxesOfMixedFiles();
     void endingDuringFadeInPlacesNothing();
@@ -276,10 +278,25 @@ void TestLessonDragDrop::fewerKeywordsThanAsked()
     QTRY_COMPARE(trayLabels(game).size(), 3);
 }
 
-// The same lesson title on another map whose file cannot be read: none of the first map's
-// keywords is placed there; the pupil is told that none is available.
+// The same lesson title on another map whose file is cut, missing or holds no place: none of
+// the first map's keywords is placed there, the lesson does not start, and the teacher is told
+// why.
+void TestLessonDragDrop::unreadableLessonOfAnotherMapPlacesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("cut") << "cut"
+                         << "Die Datei der Lektion konnte nicht gelesen werden: \"%1\"";
+    QTest::newRow("missing") << "missing"
+                             << "Die Datei der Lektion konnte nicht gelesen werden: \"%1\"";
+    QTest::newRow("no place") << "empty"
+                              << "Es wurden 2 ausgewählt. Leider steht keiner zur Verfügung.";
+}
+
 void TestLessonDragDrop::unreadableLessonOfAnotherMapPlacesNothing()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, told);
     DragAndDropManager2 game;
     start(game, 1);
     QTRY_COMPARE(trayLabels(game).size(), 1);
@@ -288,26 +305,33 @@ void TestLessonDragDrop::unreadableLessonOfAnotherMapPlacesNothing()
     MapEntry other = m_entry;
     other.id = QStringLiteral("900100_020_01_01");
     other.lessonsFolder = m_dir.filePath(QStringLiteral("Andere"));
-    QVERIFY(testtools::writeFileWithFolders(
-        other.lessonsFolder + "/A_" + other.id + "_Hauptstaedte.xml",
-        lessonFile.left(lessonFile.size() / 2)));
-    QString asked;
-    QTimer::singleShot(0, this, [&] {
+    const QString path = other.lessonsFolder + "/A_" + other.id + "_Hauptstaedte.xml";
+    QFile::remove(path);
+    if (file == QLatin1String("cut"))
+        QVERIFY(testtools::writeFileWithFolders(path, lessonFile.left(lessonFile.size() / 2)));
+    else if (file == QLatin1String("empty"))
+        QVERIFY(testtools::writeFileWithFolders(
+            path, "<lesson width=\"1000\" height=\"800\"><version>1.1.0.0</version></lesson>"));
+    QStringList boxes;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            asked = box->text();
-            box->button(QMessageBox::Yes)->click();
+            boxes << box->text();
+            box->buttons().value(0)->click();
         }
     });
+    poll.start(20);
     game.loadSilentMap(&other);
     game.setView(&m_view);
     game.setRequestedCount(2);
     game.setSelectedTitles({QStringLiteral("Hauptstädte")});
     game.slotClickedItem(LessonStart);
-    QCOMPARE(asked,
-        QStringLiteral("Es wurden 2 ausgewählt. Leider steht keiner zur Verfügung. "
-                       "Trotzdem weiter?"));
+    if (told.contains(QLatin1String("%1")))
+        told = told.arg(QDir::toNativeSeparators(path));
+    QCOMPARE(boxes, QStringList {told});
     // A moment for a round that would place labels after the tray's fade-in.
     QVERIFY(!QTest::qWaitFor([&game] { return !trayLabels(game).isEmpty(); }, 1500));
+    QVERIFY(!game.exercise()->isVisible());
 }
 
 void TestLessonDragDrop::pictureLessonReadsArchive_data()

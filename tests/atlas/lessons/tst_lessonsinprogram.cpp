@@ -37,6 +37,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -847,6 +848,80 @@ private slots:
         QCOMPARE(window()->tabMenu()->pos(), layersAt);
         QCOMPARE(window()->tabMenu()->isFolded(), folded);
         QCOMPARE(window()->tabMenu()->isFolded(), folded);
+    }
+
+    // The capitals' lesson file of the map gone or cut once the exercises window shows it:
+    // "Start" places no label, and the teacher is told that the lesson's file could not be read.
+    void brokenLessonFileStartsNothing_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("missing") << false;
+        QTest::newRow("cut") << true;
+    }
+    void brokenLessonFileStartsNothing()
+    {
+        QFETCH(bool, cut);
+        QString path;
+        QDirIterator files(root->path(), {"A_900100_010_01_01_Hauptstaedte.xml"}, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext() && path.isEmpty()) {
+            const QString found = files.next();
+            if (found.contains(QLatin1String("/Aufgaben/")))
+                path = found;
+        }
+        QVERIFY2(!path.isEmpty(), "no lesson file in the sample edition");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            QFile back(path);
+            if (back.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                back.write(whole);
+        });
+        openExercises(Europe);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QVERIFY(tickCategory(list, DragAndDropKind, QStringLiteral("Hauptstädte")));
+        // The file goes, or is cut, while the exercises window is open.
+        QVERIFY(QFile::remove(path));
+        if (cut) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(whole.left(whole.size() / 2));
+            file.close();
+        }
+
+        // Every box is answered as a teacher who wants the lesson would: "Ja", else "OK".
+        QStringList boxes;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxes << box->text();
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->buttons().value(0))->click();
+        });
+        poll.start(20);
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        QTRY_VERIFY(!boxes.isEmpty());
+        poll.stop();
+        QCOMPARE(boxes,
+            QStringList {QStringLiteral("Die Datei der Lektion konnte nicht gelesen werden: \"%1\"")
+                             .arg(QDir::toNativeSeparators(path))});
+        DragAndDropManager2 *game = lessons()->dragAndDrop();
+        const auto labels = [game] {
+            int n = 0;
+            for (QGraphicsItem *child : game->exercise()->childItems())
+                n += child->type() == QGraphicsItem::UserType + 10;
+            return n;
+        };
+        // A moment for a round that would place labels after the tray's fade-in.
+        QVERIFY(
+            !QTest::qWaitFor([&] { return labels() > 0 || game->exercise()->isVisible(); }, 1500));
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
     }
 
     // A drawing on the map: "Start" first asks to save the scene. Saving abandons the start,

@@ -642,24 +642,32 @@ private slots:
         QVERIFY(manager->updateParser()->threadRunning());
     }
 
-    // The user's own check while the server answers with an error or with a reply that fails
-    // its hash check: the network notice comes once; with "OK" the check is repeated against
-    // the mended server and offers the register again, with "Abbrechen" the installed list is
-    // shown, whose rows call loaded only what it records. Either way the tree is not emptied
-    // and the installed list stays as it was.
+    // The user's own check while the server answers with a reply that fails its hash check:
+    // the network notice comes once; with "OK" the check is repeated against the mended server
+    // and offers the register again, with "Abbrechen" the installed list is shown, whose rows
+    // call loaded only what it records. A server that answers with an error status is no
+    // connection problem: the user hears that the server answered with an error, without the
+    // notice, and the installed list is shown. Either way the tree is not emptied and the
+    // installed list stays as it was.
     void failedUserCheckShowsTheNetworkNotice_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("accept");
-        QTest::newRow("server error, accepted") << "status=500" << true;
-        QTest::newRow("server error, refused") << "status=500" << false;
-        QTest::newRow("wrong hash, accepted") << "hash=wrong" << true;
-        QTest::newRow("wrong hash, refused") << "hash=wrong" << false;
+        QTest::addColumn<int>("expectedNotices");
+        QTest::addColumn<QStringList>("expectedBoxes");
+        QTest::newRow("server error") << "status=500" << false << 0
+                                      << QStringList {"Achtung|Der Server hat mit einem Fehler "
+                                                      "geantwortet (HTTP 500). Bitte versuchen "
+                                                      "Sie es später noch einmal."};
+        QTest::newRow("wrong hash, accepted") << "hash=wrong" << true << 1 << QStringList();
+        QTest::newRow("wrong hash, refused") << "hash=wrong" << false << 1 << QStringList();
     }
     void failedUserCheckShowsTheNetworkNotice()
     {
         QFETCH(QString, fault);
         QFETCH(bool, accept);
+        QFETCH(int, expectedNotices);
+        QFETCH(QStringList, expectedBoxes);
         const QString installed = produkt()->materialPath() + "/Ressourcen/zr1_900100.xml";
         const QByteArray before = sha1Of(installed);
         nettest::ContentServer server;
@@ -679,7 +687,10 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(checked.wait(30000));
         QTest::qWait(300);
-        QCOMPARE(notices, 1);
+        QCOMPARE(notices, expectedNotices);
+        // The repeated check that finds updates says so in a box of its own.
+        QCOMPARE(
+            answerer.boxes.filter(QStringLiteral("mit einem Fehler geantwortet")), expectedBoxes);
         QVERIFY(!manager->failed);
         QVERIFY2(page->groupItem("Karten"), "the tree was emptied");
         QCOMPARE(rowTitled(page, QStringLiteral("Ortsregister")) != nullptr, accept);

@@ -2,6 +2,7 @@
 // program ended (asked by the system with TERM, or its own exit) and started again, in the
 // normal set-up and in a portable one with the settings file beside the program. Each run of
 // the program is a child process of this test, started on the same folders.
+#include "../mapview/ProgramChild.h"
 #include "../mapview/ProgramTestMain.h"
 
 #include "../../TestTools.h"
@@ -142,17 +143,7 @@ private:
         env.insert(FolderVariable, folder);
         env.insert(EndVariable, end);
         env.insert(PortVariable, QString::number(port));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(program, QStringList());
-        const bool done = child.waitForStarted() && child.waitForFinished(240000);
-        output = child.readAll();
-        if (!done) {
-            child.kill();
-            child.waitForFinished();
-        }
-        return done && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        return mapviewtest::runChild(program, env, output);
     }
 
 private slots:
@@ -181,18 +172,8 @@ private slots:
         QString program = QCoreApplication::applicationFilePath();
         if (portable) {
             // The settings file beside the program makes the installation portable.
-            const QString programDir = dir.filePath("program");
-            QVERIFY(QDir().mkpath(programDir));
-            const QString sample = testtools::buildPath("sampledata");
-            for (const char *name : {"produkte.xml", "Theme", "Material"})
-                QCOMPARE(QProcess::execute("cp", {"-r", sample + '/' + name, programDir}), 0);
-            const QString copy = programDir + "/" + QFileInfo(program).fileName();
-            QVERIFY(QFile::copy(program, copy));
-            QVERIFY(QFile::setPermissions(copy, QFile::permissions(program)));
-            program = copy;
-            QFile conf(programDir + "/Kartovia.conf");
-            QVERIFY(conf.open(QIODevice::WriteOnly));
-            conf.write("[optionen]\nstandalone=1\n");
+            program = mapviewtest::portableCopy(dir.filePath("program"), program);
+            QVERIFY(!program.isEmpty());
         }
 
         QByteArray output;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -180,27 +181,57 @@ private slots:
         QVERIFY(!manager.updates().contains("karte#9"));
     }
 
-    // A check the user started meets a network failure: the notice comes once; accepted, the
-    // request goes out again (the server is back meanwhile); refused, the local list is used.
+    // A check the user started meets a failed connection (the server stopped): the network
+    // notice comes once; accepted, the request goes out again (the server is back meanwhile);
+    // refused, the local list is used. A server that answers with an error status is no
+    // connection problem: the user is told that the server answered with an error, and the
+    // local list is used without asking again.
     void interactiveCheckAsksOnNetworkFailure_data()
     {
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("accept");
-        QTest::newRow("accepted") << true;
-        QTest::newRow("refused") << false;
+        QTest::addColumn<int>("expectedNotices");
+        QTest::addColumn<QString>("expectedBox");
+        QTest::newRow("server stopped, accepted") << "stopped" << true << 1 << QString();
+        QTest::newRow("server stopped, refused") << "stopped" << false << 1 << QString();
+        QTest::newRow("server answers 500")
+            << "status=500" << true << 0
+            << "Achtung|Der Server hat mit einem Fehler geantwortet (HTTP 500). Bitte versuchen "
+               "Sie es später noch einmal.";
+        QTest::newRow("server answers 503")
+            << "status=503" << true << 0
+            << "Achtung|Der Server hat mit einem Fehler geantwortet (HTTP 503). Bitte versuchen "
+               "Sie es später noch einmal.";
     }
     void interactiveCheckAsksOnNetworkFailure()
     {
+        QFETCH(QString, fault);
         QFETCH(bool, accept);
-        QVERIFY(m_server.control("status=500"));
+        QFETCH(int, expectedNotices);
+        QFETCH(QString, expectedBox);
+        nettest::ContentServer stopped;
+        if (fault == QLatin1String("stopped")) {
+            QVERIFY(stopped.start({}));
+            stopped.stop();
+            ZRNetworkManager::setContentServer(stopped.base());
+        } else {
+            QVERIFY(m_server.control(fault));
+        }
+        const auto restore
+            = qScopeGuard([&] { ZRNetworkManager::setContentServer(m_server.base()); });
         int notices = 0;
-        nettest::ModalAnswerer answerer(nettest::answerNetworkNotice(
-            notices, [&] { return accept && m_server.control("status=0"); }));
+        nettest::ModalAnswerer answerer(nettest::answerNetworkNotice(notices, [&] {
+            if (accept)
+                ZRNetworkManager::setContentServer(m_server.base());
+            return accept && m_server.control("status=0");
+        }));
         UpdateManager manager;
         QVERIFY(runCheck(manager, "7", "10", true));
-        QCOMPARE(notices, 1);
+        QCOMPARE(notices, expectedNotices);
+        QCOMPARE(answerer.boxes, expectedBox.isEmpty() ? QStringList() : QStringList {expectedBox});
         QVERIFY(!manager.failed);
         QVERIFY(manager.updates().contains("karte#7"));
-        QCOMPARE(manager.updates().contains("karte#9"), accept);
+        QCOMPARE(manager.updates().contains("karte#9"), expectedNotices > 0 && accept);
     }
 
     // In the user's check a list reply that fails its hash check is a failed transfer: the
