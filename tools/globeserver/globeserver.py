@@ -37,6 +37,7 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   version  normal, garbled (the version info is a page without its keyword lines),
            error (the version info is answered 503 Service Unavailable), stall (the version
            request is never answered) or trickle (the version info comes one byte a second)
+  trickle  1: every service answer sends its headers at once and its body one byte a second
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
@@ -69,7 +70,7 @@ import webpages
 
 DEFAULTS = {"status": "0", "empty": "0", "tile204": "0", "stall": "0", "marker": "right",
             "login": "normal", "heremap": "1", "online": "1",
-            "version": "normal"}
+            "version": "normal", "trickle": "0"}
 AERIAL_APP_ID = "r4Tw8Bq2LzYk5Vn0PxGs"
 AERIAL_APP_CODE = "q7Ht2Wd9Fs_Kc4Rm8Jb1Xn"
 BODY_LIMIT = 16 * 1024 * 1024
@@ -129,6 +130,9 @@ def make_handler(state):
                     body = ("<html><body><h1>%d</h1></body></html>" % forced).encode("ascii")
                 elif state.get("empty") == "1":
                     body = b""
+            if service and state.get("trickle") == "1" and status != 204:
+                self.trickle(body, status, content_type)
+                return
             self.send_response(status)
             if status != 204:
                 self.send_header("Content-Type", content_type)
@@ -137,13 +141,15 @@ def make_handler(state):
             if status != 204 and self.command != "HEAD":
                 self.wfile.write(body)
 
-        def trickle(self, body):
+        def trickle(self, body, status=200, content_type="text/plain"):
             """Sends the headers at once and the body one byte a second."""
-            self.send_response(200)
-            self.send_header("Content-Type", "text/plain")
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.flush()
+            if self.command == "HEAD":
+                return
             for i in range(len(body)):
                 if state.stopping.wait(1):
                     break
