@@ -11,6 +11,7 @@
 
 #include "../../FileSizeLimit.h"
 #include "../../TestFolders.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceKnot.h"
@@ -19,10 +20,12 @@
 #include "scenes/CGL_DocumentPatch.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "server/CQGL_TPX_MapsXml.h"
+#include "util/TextTable.h"
 #include "util/TraceHooks.h"
 
 #include <QHeaderView>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -49,6 +52,8 @@ private slots:
     void handedOverMapOutlivesAnEarlierTableClick();
     void mapSwitchedOffBeforeItsListCameStaysOff();
     void handedOverMapSwitchedOffBeforeItsEntryCameStaysOff();
+    void mapThatCannotComeKeepsTheShownOne_data();
+    void mapThatCannotComeKeepsTheShownOne();
 
 private:
     QTemporaryDir mHome;
@@ -338,6 +343,107 @@ void TestGlobeOverlayView::handedOverMapSwitchedOffBeforeItsEntryCameStaysOff()
     QCOMPARE(listsAsked(), listsBefore);
     QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
     QCOMPARE(maps->mDocMapActive, 0);
+}
+
+// A hand-off file that is cut short or no hand-off file at all, one naming a map the catalogue
+// lacks, and a map of the menu whose segment list does not come. The first three used to
+// switch the shown map off without a word; the last left the map's control window open over
+// no map.
+void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("cut short") << "short";
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("map not in the catalogue") << "unknown";
+    QTest::newRow("menu map, server gone") << "menu";
+}
+
+void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()
+{
+    QFETCH(QString, kind);
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    CQtVeltmarMapsControl *control = mZedore->MapsControl();
+    QVERIFY(engine && maps && control);
+    const auto serverBack = qScopeGuard([&] { mServer.Control("status=0"); });
+    auto writeHandOff = [&](const QString &path, const QStringList &words) {
+        return QProcess::execute(testtools::python(),
+                   QStringList {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path}
+                       + words)
+            == 0;
+    };
+    auto loaded = [&] {
+        return engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && maps->mMapSegDeque.empty()
+            && !maps->IsSegmentLoading();
+    };
+    // Europe (page 10) is shown, its control window open.
+    mZedore->SlotKartenAus();
+    const QString europe = mFiles.path() + "/europa5.tpxfile";
+    QVERIFY(writeHandOff(europe, {"900100", "1", "10", "1", "0"}));
+    mZedore->HandOver(europe.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded() && maps->mMapName == "900100_010_1", 30000);
+    QTRY_VERIFY(control->isVisible());
+    const QString europeTitle = control->windowTitle();
+    QVERIFY(!europeTitle.isEmpty());
+    mZedore->ShowTimedMessage("", 0);
+    auto message = [&] { return QString::fromStdString(mZedore->MessageText()); };
+
+    if (kind == "menu") {
+        CQtTabDialog *menu = mZedore->MainMenu();
+        mZedore->SlotShowMainMenu();
+        auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+        auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+        QVERIFY(tabs && table);
+        tabs->setCurrentIndex(EMENUTAB_MAPS);
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 30000);
+        int germany = -1;
+        for (int row = 0; row < table->rowCount() && germany < 0; ++row)
+            if (table->item(row, 0) && table->item(row, 0)->text().startsWith("20-"))
+                germany = row;
+        QVERIFY(germany >= 0);
+        QVERIFY(mServer.Control("status=500"));
+        table->scrollToItem(table->item(germany, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+            table->visualItemRect(table->item(germany, 0)).center());
+        const QString title = control->windowTitle();
+        QVERIFY(title != europeTitle);
+        menu->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(!message().isEmpty(), 30000);
+        QVERIFY2(!control->isVisible(), "the control window stays over no map");
+        QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+        QCOMPARE(message(), QString::fromUtf8(GetText(3047)).arg(title));
+        return;
+    }
+
+    const QString path = mFiles.path() + "/" + kind + ".tpxfile";
+    QString expected;
+    if (kind == "unknown") {
+        QVERIFY(writeHandOff(path, {"900100", "1", "77", "9", "0"}));
+        expected = QString::fromUtf8(GetText(3045)).arg(77).arg(9).arg(900100);
+    } else {
+        QByteArray bytes;
+        if (kind == "short") {
+            QVERIFY(writeHandOff(path, {"900100", "1", "20", "1", "0"}));
+            bytes = testtools::readFile(path).left(14);
+        } else {
+            QRandomGenerator random(7);
+            for (int i = 0; i < 44; ++i)
+                bytes += char(random.bounded(256));
+        }
+        QVERIFY(globerun::writeFile(path, bytes));
+        expected = QString::fromUtf8(GetText(3046)).arg(kind + ".tpxfile");
+    }
+    const int listsBefore = globerun::requestTargets(mServer, "ImMapfiles?file=").size();
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(!message().isEmpty(), 30000);
+    // The shown map, its overlay and its control window are all still there.
+    QVERIFY(loaded());
+    QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
+    QVERIFY(engine->mDocumentMaps[engine->mDocumentSlot].GetCount() > 0);
+    QVERIFY(control->isVisible());
+    QCOMPARE(control->windowTitle(), europeTitle);
+    QCOMPARE(globerun::requestTargets(mServer, "ImMapfiles?file=").size(), listsBefore);
+    QCOMPARE(message(), expected);
 }
 
 QTEST_MAIN(TestGlobeOverlayView)
