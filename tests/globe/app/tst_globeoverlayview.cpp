@@ -56,6 +56,12 @@ private slots:
     void mapThatCannotComeKeepsTheShownOne();
 
 private:
+    // Opens the main menu on its maps tab and waits for the atlas's maps; null on failure.
+    QTableWidget *openMapsTab();
+    // Clicks the first row of the maps table whose text starts with prefix ("20-" for page
+    // 20); its index, or -1 when no row has it.
+    static int clickMapRow(QTableWidget *table, const QString &prefix);
+
     QTemporaryDir mHome;
     QTemporaryDir mFiles;
     GlobeServerProcess mServer;
@@ -71,6 +77,34 @@ void TestGlobeOverlayView::initTestCase()
         = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore, {"--root", root});
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
+}
+
+QTableWidget *TestGlobeOverlayView::openMapsTab()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    if (!menu)
+        return nullptr;
+    mZedore->SlotShowMainMenu();
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    if (!tabs || !table)
+        return nullptr;
+    tabs->setCurrentIndex(EMENUTAB_MAPS);
+    return QTest::qWaitFor([table] { return table->rowCount() > 0; }, 30000) ? table : nullptr;
+}
+
+int TestGlobeOverlayView::clickMapRow(QTableWidget *table, const QString &prefix)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *item = table->item(row, 0);
+        if (!item || !item->text().startsWith(prefix))
+            continue;
+        table->scrollToItem(item);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+            table->visualItemRect(item).center());
+        return row;
+    }
+    return -1;
 }
 
 void TestGlobeOverlayView::cleanupTestCase()
@@ -203,20 +237,10 @@ void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
     };
 
     // The main menu's maps tab lists the atlas; a click on Germany (page 20) loads it.
-    mZedore->SlotShowMainMenu();
-    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
-    auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
-    QVERIFY(tabs && table);
-    tabs->setCurrentIndex(EMENUTAB_MAPS);
-    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 30000);
-    int germany = -1;
-    for (int row = 0; row < table->rowCount() && germany < 0; ++row)
-        if (table->item(row, 0) && table->item(row, 0)->text().startsWith("20-"))
-            germany = row;
+    QTableWidget *table = openMapsTab();
+    QVERIFY(table);
+    const int germany = clickMapRow(table, "20-");
     QVERIFY(germany >= 0);
-    table->scrollToItem(table->item(germany, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-        table->visualItemRect(table->item(germany, 0)).center());
     QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_020_1"));
     QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
     // Sorted by name, Germany's row holds another map; a relief key still loads Germany again.
@@ -253,16 +277,8 @@ void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
 
     // A map with further variants clicked, then at once another handed over: the variants
     // still queued by the table do not follow the handed-over map.
-    mZedore->SlotShowMainMenu();
-    tabs->setCurrentIndex(EMENUTAB_MAPS);
-    int blend = -1;
-    for (int row = 0; row < table->rowCount() && blend < 0; ++row)
-        if (table->item(row, 0) && table->item(row, 0)->text().startsWith("30-"))
-            blend = row;
-    QVERIFY(blend >= 0);
-    table->scrollToItem(table->item(blend, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-        table->visualItemRect(table->item(blend, 0)).center());
+    QCOMPARE(openMapsTab(), table);
+    QVERIFY(clickMapRow(table, "30-") >= 0);
     QVERIFY(QString::fromStdString(maps->mMapName).startsWith("900100_030_1"));
     menu->hide();
     auto europeLists
@@ -389,25 +405,13 @@ void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()
     auto message = [&] { return QString::fromStdString(mZedore->MessageText()); };
 
     if (kind == "menu") {
-        CQtTabDialog *menu = mZedore->MainMenu();
-        mZedore->SlotShowMainMenu();
-        auto *tabs = menu->findChild<QTabWidget *>("tab_1");
-        auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
-        QVERIFY(tabs && table);
-        tabs->setCurrentIndex(EMENUTAB_MAPS);
-        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 30000);
-        int germany = -1;
-        for (int row = 0; row < table->rowCount() && germany < 0; ++row)
-            if (table->item(row, 0) && table->item(row, 0)->text().startsWith("20-"))
-                germany = row;
-        QVERIFY(germany >= 0);
+        QTableWidget *table = openMapsTab();
+        QVERIFY(table);
         QVERIFY(mServer.Control("status=500"));
-        table->scrollToItem(table->item(germany, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-            table->visualItemRect(table->item(germany, 0)).center());
+        QVERIFY(clickMapRow(table, "20-") >= 0);
         const QString title = control->windowTitle();
         QVERIFY(title != europeTitle);
-        menu->hide();
+        mZedore->MainMenu()->hide();
         QTRY_VERIFY_WITH_TIMEOUT(!message().isEmpty(), 30000);
         QVERIFY2(!control->isVisible(), "the control window stays over no map");
         QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
