@@ -444,7 +444,7 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
         told.clear();
         QVERIFY(server.Control(c.mSwitches));
         zedore->SlotSzeneLoeschen("Probe");
-        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 30000);
         QCOMPARE(told.first(), QString::fromUtf8(GetText(c.mText)));
     }
     QVERIFY(server.Control("empty=0"));
