@@ -48,6 +48,9 @@
 
 namespace {
 
+// Text table: "Die Kartendatei %1 konnte nicht gelesen werden."
+const unsigned int kTextMapFileUnreadable = 3046;
+
 CQGL_VeltmarZedore *gZedore = nullptr;
 std::string gFirstArgument;
 bool gInitDone = false;
@@ -496,15 +499,21 @@ void CQGL_VeltmarZedore::WriteSettings()
 
 // Hand-off files ------------------------------------------------------------------------
 
+// Departure: the shown map was switched off before the file was read, so a file that names no
+// map left the globe bare without a word. Now the file is read first, a file that cannot be
+// read is named, and the shown map gives way only to a map that exists.
 bool CQGL_VeltmarZedore::LoadTpxMapfile(const char *path)
 {
-    if (mNetworkMaps)
-        mNetworkMaps->CancelAllRequests();
-    if (mEngine)
-        mEngine->ResetAllDocumentMaps();
     int values[8] = {32, 1, 0, 1, 0, 0, 0, 0};
-    if (!path || !ReadTpxFile(path, values))
+    if (!path || !ReadTpxFile(path, values)) {
+        const QString name = path ? QFileInfo(QFile::decodeName(path)).fileName() : QString();
+        const QByteArray text
+            = QString::fromUtf8(GetText(kTextMapFileUnreadable)).arg(name).toUtf8();
+        ShowTimedMessage(text.constData(), 400);
+        if (mEngine)
+            mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         return false;
+    }
     static SAtlasKarte karte;
     karte = SAtlasKarte {values[2], values[3], values[4], values[5], values[6]};
     SlotLoadKarteExtern(&karte);
@@ -521,7 +530,6 @@ void CQGL_VeltmarZedore::HandOver(const QByteArray &argument)
         SetFirstArgument(argument.toStdString());
         return;
     }
-    SlotKartenAus();
     LoadTpxMapfile(argument.constData());
 }
 

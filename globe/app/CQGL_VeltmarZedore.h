@@ -656,9 +656,16 @@ private:
     bool mShownMapValid = false;
     // The scene list the teacher asked for last (publisher or own): only it fills the table.
     int mSceneListAsked = ENETDATA_SZENELIST_USER;
+    // The own scene whose deletion was asked for last; the reply does not name it.
+    std::string mSceneDeleting;
     int mShownMapAtlas = 0;
     int mShownMapPageCode = 0;
     void RememberShownMap(const CMapInfoXml &map);
+    // The atlas of the map asked for last; its entry may not come.
+    int mMapAskedAtlas = 0;
+    void askSingleMap(const std::string &isbn, const SAtlasKarte &karte);
+    // A timed message naming the map that did not come; the map shown stays.
+    void TellMapNotLoaded(int atlas, int page, int map, bool unreachable);
     CQtWerkzeugeDialog *mWerkzeugDialog = nullptr;
     CQtSymbolEigenschaftenDialog *mSymbolDialog = nullptr;
     CQtMaterialDialog *mMaterialDialog = nullptr;

@@ -44,6 +44,10 @@ enum EAction { EACTION_SHOW_DIALOG = 1, EACTION_LOAD_DOCUMENT = 2 };
 
 // Text table: "Die Karte %1 konnte nicht gespeichert werden."
 const unsigned int kTextMapNotStored = 3020;
+// Text table: "Die Karte %2 auf Seite %1 (Atlas %3) konnte nicht geladen werden."
+const unsigned int kTextMapNotLoaded = 3045;
+// Text table: "Karte %1 nicht geladen: keine Antwort des Kartenservers"
+const unsigned int kTextNoSegmentList = 3047;
 
 std::unique_ptr<QByteArray> own(QByteArray *data)
 {
@@ -219,6 +223,7 @@ void CQGL_VeltmarZedore::MapListFailed()
 void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
 {
     static CMapInfoXml record;
+    const bool answered = data && !data->isEmpty();
     if (data) {
         mEngine->ParseSingleMapXml(data->constData(), data->size());
         delete data;
@@ -226,8 +231,11 @@ void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
     if (!CG3D_Engine::GetSingleMapInfoXml(record, mMapsXml->mAtlasTeil, mMapsXml->mKarte)) {
         std::printf("***** SlotSingleMapReadXml: map %d of part %d not in the reply\n",
             mMapsXml->mKarte, mMapsXml->mAtlasTeil);
+        TellMapNotLoaded(mMapAskedAtlas, mMapsXml->mSeite, mMapsXml->mKarte, !answered);
         return;
     }
+    // The map on screen gives way only now that its successor is known to exist.
+    SlotKartenAus();
     mMapsXml->GetSeglist(mServerHost, record.mKmzDatei, true);
     RememberShownMap(record);
     if (mVeltmarMapsCtrl) {
@@ -239,15 +247,29 @@ void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
     }
 }
 
+void CQGL_VeltmarZedore::TellMapNotLoaded(int atlas, int page, int map, bool unreachable)
+{
+    QString text = QString::fromUtf8(GetText(kTextMapNotLoaded)).arg(page).arg(map).arg(atlas);
+    if (unreachable)
+        text += QLatin1Char(' ') + QString::fromUtf8(GetText(kTextServerUnreachable));
+    ShowTimedMessage(text.toUtf8().constData(), 400);
+    if (mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+// Departure: the map shown used to be switched off before the new one was even asked for, so
+// a map the catalogue lacks left the globe bare. The map shown stays until the entry of the
+// new one has come.
 void CQGL_VeltmarZedore::SlotLoadKarteExtern(const SAtlasKarte *karte)
 {
     SAtlasInfo atlas;
-    if (!karte || !mEngine->GetAtlasInfo(unsigned(karte->mAtlas), &atlas))
+    if (!karte)
         return;
-    SlotKartenAus();
-    mMapsXml->GetSingleMap(atlas.mArticle, karte->mTeil, karte->mSeite, karte->mKarte);
-    if (mVeltmarMapsCtrl && mSceneDialog)
-        mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
+    if (!mEngine->GetAtlasInfo(unsigned(karte->mAtlas), &atlas)) {
+        TellMapNotLoaded(karte->mAtlas, karte->mSeite, karte->mKarte, false);
+        return;
+    }
+    askSingleMap(atlas.mArticle, *karte);
 }
 
 void CQGL_VeltmarZedore::SlotLoadKartePipe(const SAtlasKarte *karte)
@@ -261,12 +283,17 @@ void CQGL_VeltmarZedore::SlotLoadKartePipe(const SAtlasKarte *karte)
         return;
     }
     const std::string isbn = PipeAtlasIsbn(karte->mAtlas);
-    if (isbn.empty())
+    if (isbn.empty()) {
+        TellMapNotLoaded(karte->mAtlas, karte->mSeite, karte->mKarte, false);
         return;
-    SlotKartenAus();
-    mMapsXml->GetSingleMap(isbn, karte->mTeil, karte->mSeite, karte->mKarte);
-    if (mVeltmarMapsCtrl && mSceneDialog)
-        mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
+    }
+    askSingleMap(isbn, *karte);
+}
+
+void CQGL_VeltmarZedore::askSingleMap(const std::string &isbn, const SAtlasKarte &karte)
+{
+    mMapAskedAtlas = karte.mAtlas;
+    mMapsXml->GetSingleMap(isbn, karte.mTeil, karte.mSeite, karte.mKarte);
 }
 
 void CQGL_VeltmarZedore::SlotKartenAus()
@@ -300,9 +327,16 @@ void CQGL_VeltmarZedore::SlotKartenAus()
 
 void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName)
 {
+    // The teacher knows the map by the title its control window shows, not by its file.
+    QString shown = mapName;
+    if (mVeltmarMapsCtrl && mVeltmarMapsCtrl->isVisible()) {
+        if (!mVeltmarMapsCtrl->windowTitle().isEmpty())
+            shown = mVeltmarMapsCtrl->windowTitle();
+        // A control window over no map would pretend that the map is there.
+        mVeltmarMapsCtrl->CloseDialog();
+    }
     // On-screen messages are drawn from UTF-8.
-    const QByteArray text
-        = QString("Karte %1 nicht geladen: keine Antwort des Kartenservers").arg(mapName).toUtf8();
+    const QByteArray text = QString::fromUtf8(GetText(kTextNoSegmentList)).arg(shown).toUtf8();
     ShowTimedMessage(text.constData(), 400);
     if (mEngine)
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);

@@ -67,6 +67,10 @@ template <class Failed> void whenFailed(QObject *context, QNetworkReply *reply, 
     });
 }
 
+// Text table: "Szene geloescht" and the server's refusal.
+const unsigned int kTextSceneDeleted = 3043;
+const unsigned int kTextSceneNotDeleted = 3044;
+
 void showServerUnreachable()
 {
     ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
@@ -202,6 +206,7 @@ void CQGL_VeltmarZedore::SlotSzeneAktivieren(std::string name, ESzeneType type)
 void CQGL_VeltmarZedore::SlotSzeneLoeschen(std::string name)
 {
     if (ScenesOnServer()) {
+        mSceneDeleting = name;
         if (mNetwork)
             TellIfUnreachable(mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str()));
         return;
@@ -307,7 +312,12 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
         return true;
     }
     case ENETDATA_SZENE_DELETE:
-        ShowMessageBox("Szene geloescht");
+        // The server answers a deletion with the owner's list: only a list without the scene
+        // shows that it is gone; an error line or a cut list is a refusal.
+        ShowMessageBoxText(QString::fromUtf8(GetText(
+            CG3D_Engine::SceneListLacks(data.constData(), data.size(), mSceneDeleting)
+                ? kTextSceneDeleted
+                : kTextSceneNotDeleted)));
         if (mSceneListAsked == ENETDATA_SZENELIST_USER)
             RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return true;

@@ -47,6 +47,9 @@ namespace {
 
 // Server versions above this one offer a newer program.
 const int kProgramServerVersion = 3003;
+// Text table: the version info that could not be read, and the data server not reached.
+const unsigned int kTextVersionUnreadable = 3041;
+const unsigned int kTextVersionUnreachable = 3042;
 
 CQtWaitMessageDialog *gWaitDialog = nullptr;
 
@@ -293,13 +296,11 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         mNetwork->mVersionInfoOk = true;
     } else {
         // Without it no tile server is connected and the start screen would wait for it
-        // without a word: it says so, then goes on to the login, which asks again.
-        ShowMessageBoxText(mLanguage == ELANGUAGE_ENGLISH
-                ? QStringLiteral("The data server gave no valid version information. The globe "
-                                 "works without map tiles; please try again later.")
-                : QStringLiteral("Der Datenserver hat keine gültigen Versionsangaben gesendet. "
-                                 "Der Globus arbeitet ohne Kartenkacheln; bitte versuchen Sie "
-                                 "es später noch einmal."));
+        // without a word: it says so, then goes on to the login, which asks again. A server
+        // that never answered is not one that answered badly.
+        const bool unreachable = !reply && mNetwork && mNetwork->mVersionUnreachable;
+        ShowMessageBoxText(QString::fromUtf8(
+            GetText(unreachable ? kTextVersionUnreachable : kTextVersionUnreadable)));
         mVersionReplyFailed = true;
     }
     int value = 1;

@@ -573,6 +573,8 @@ public:
 
     // Scene lists, the local scene store and the scene operations (CG3D_EngineScenes.cpp).
     void ParseSzeneList(int type, const char *data, int length);
+    // True when the reply is a whole scene list and the scene is not in it.
+    static bool SceneListLacks(const char *data, int length, const std::string &name);
     void FillUserSzeneListLokal();
     bool UserSceneHasName(const std::string &name) const;
     bool GetSzeneListEntry(int kind, int index, SSzeneListEntry *entry) const;

@@ -93,6 +93,15 @@ void CG3D_Engine::ParseSzeneList(int type, const char *data, int length)
         ShowMessageBox("USERLIST END tag nicht gefunden!");
 }
 
+bool CG3D_Engine::SceneListLacks(const char *data, int length, const std::string &name)
+{
+    std::vector<SSzeneListEntry> scenes;
+    if (!parseUserList(data ? data : "", data ? length : 0, scenes))
+        return false;
+    return std::none_of(
+        scenes.begin(), scenes.end(), [&name](const SSzeneListEntry &e) { return e.mName == name; });
+}
+
 void CG3D_Engine::FillUserSzeneListLokal()
 {
     if (mSzenenLokal)

@@ -407,6 +407,8 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
                                         : std::string("\n***** Kein OSM-Segment"));
         trace(s.str());
         const bool versionFailed = reply == mIdVersion;
+        if (versionFailed)
+            mVersionUnreachable = status == 0;
         dropRegistrations(reply);
         // The start screen waits for the version answer; an unreachable server must end that
         // wait the way an unreadable answer does, with a word to the user.

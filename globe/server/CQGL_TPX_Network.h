@@ -133,6 +133,8 @@ public:
     QNetworkReply *mIdMaterial = nullptr;
     std::map<QNetworkReply *, SOsmRequest> mOsmReplies;
     bool mVersionInfoOk = false;
+    // The last version request failed before any HTTP answer came (no server, no route).
+    bool mVersionUnreachable = false;
     std::list<SSegmentRequest> mSegmentRequests;
     std::list<SNetRequest> mFileRequests;
 

@@ -37,6 +37,7 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   version  normal, garbled (the version info is a page without its keyword lines),
            error (the version info is answered 503 Service Unavailable), stall (the version
            request is never answered) or trickle (the version info comes one byte a second)
+  trickle  1: every service answer sends its headers at once and its body one byte a second
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
   halve    1: every service answer with a body sends its first half, with a fitting length;
@@ -74,7 +75,7 @@ import webpages
 
 DEFAULTS = {"status": "0", "empty": "0", "tile204": "0", "stall": "0", "marker": "right",
             "login": "normal", "heremap": "1", "online": "1",
-            "version": "normal"}
+            "version": "normal", "trickle": "0"}
 AERIAL_APP_ID = "r4Tw8Bq2LzYk5Vn0PxGs"
 AERIAL_APP_CODE = "q7Ht2Wd9Fs_Kc4Rm8Jb1Xn"
 BODY_LIMIT = 16 * 1024 * 1024
@@ -136,6 +137,9 @@ def make_handler(state):
                     body = b""
                 elif self.faulty(status, content_type, body):
                     return
+            if service and state.get("trickle") == "1" and status != 204:
+                self.trickle(body, status, content_type)
+                return
             self.send_response(status)
             if status != 204:
                 self.send_header("Content-Type", content_type)
@@ -177,13 +181,15 @@ def make_handler(state):
                 self.connection.shutdown(socket.SHUT_RDWR)
             return True
 
-        def trickle(self, body):
+        def trickle(self, body, status=200, content_type="text/plain"):
             """Sends the headers at once and the body one byte a second."""
-            self.send_response(200)
-            self.send_header("Content-Type", "text/plain")
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.flush()
+            if self.command == "HEAD":
+                return
             for i in range(len(body)):
                 if state.stopping.wait(1):
                     break

@@ -33,8 +33,26 @@ enum ELoginText {
     ETEXT_LOGIN_REFUSED = 3002,
     ETEXT_NO_LOGIN_ANSWER = 3003,
     ETEXT_LOGIN_TIMED_OUT = 3005,
-    ETEXT_NO_ATLAS = 3010
+    ETEXT_NO_ATLAS = 3010,
+    ETEXT_LOGIN_FAILED = 3040
 };
+
+// Failures before any server answered: nothing listens, no such host, no route.
+bool serverNotReached(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError: return true;
+    default: return false;
+    }
+}
 
 // Product codes of the publisher's editions and the atlas each stands for.
 struct SProductAtlas
@@ -267,33 +285,51 @@ void CQtAnmeldeDialogBase::Slot_sslErrors(QList<QSslError>)
     ShowMessageBox("QSslError!");
 }
 
+// Departure: Back only closed the dialog, and the login went on, to pop up its failure over
+// whatever the teacher did next.
 void CQtAnmeldeDialogBase::SlotAbbrechenClicked(bool)
 {
+    SlotAbortLogin();
     CloseDialog();
+}
+
+void CQtAnmeldeDialogBase::SlotAbortLogin()
+{
+    QNetworkReply *reply = mLoginReply;
+    if (!reply)
+        return;
+    // Forgotten first: its end is then no reply of this dialog and says nothing.
+    mLoginReply = nullptr;
+    mRequestPending = false;
+    setCursor(Qt::ArrowCursor);
+    reply->abort();
 }
 
 void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
     const bool own = reply == mLoginReply;
-    if (own)
-        mLoginReply = nullptr;
+    if (!own)
+        return;
+    mLoginReply = nullptr;
     if (reply->error() != QNetworkReply::NoError || ReplyOverLimit(reply)) {
         if (mAuthFailed)
             SlotProxySettings();
         mRequestPending = false;
         setCursor(Qt::ArrowCursor);
-        // A login that the idle guard ended says that the server did not answer in
-        // time, in the chosen language; any other failure keeps the plain message.
-        if (ReplyTimedOut(reply))
+        // A login that the idle guard ended says that the server did not answer in time, one
+        // that found no server says so, in the chosen language; any other failure keeps the
+        // plain message.
+        if (ReplyTimedOut(reply)) {
             showText(ETEXT_LOGIN_TIMED_OUT);
-        else
-            ShowMessageBox("Anmeldung fehlgeschlagen!");
+        } else if (serverNotReached(reply->error())) {
+            showText(kTextServerUnreachable);
+        } else {
+            showText(ETEXT_LOGIN_FAILED);
+        }
         AutomaticLoginFailed();
         return;
     }
-    if (!own)
-        return;
     const QByteArray body = ReplyBody(reply);
     setCursor(Qt::ArrowCursor);
     mRequestPending = false;

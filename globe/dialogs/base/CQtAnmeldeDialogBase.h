@@ -81,6 +81,8 @@ protected slots:
     void SlotConnectionOk(bool ok);
     void SlotRequestFinished(QNetworkReply *reply);
     void SlotProxyAuthenticationRequired(QNetworkProxy proxy, QAuthenticator *auth);
+    // The forms' Back: a login still on its way is given up without a word.
+    void SlotAbortLogin();
 
 protected:
     // A login request to the account server: TLS verified against the system's authorities

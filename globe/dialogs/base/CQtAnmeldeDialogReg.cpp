@@ -44,8 +44,11 @@ void CQtAnmeldeDialogReg::Init(QObject *receiver, SAccountSettings *account)
         mUi->benutzerPassEdit->setText(QString::fromStdString(account->mPassword));
         mUi->merkenCheckbox->setChecked(true);
     }
-    if (receiver)
+    if (receiver) {
         connect(this, SIGNAL(SignalAnmeldenReg()), receiver, SLOT(SlotAnmeldenReg()));
+        // Back gives up a login still on its way, which would answer over the next window.
+        connect(mUi->pushButtonZurueck, SIGNAL(clicked()), receiver, SLOT(SlotAbortLogin()));
+    }
     mUi->pushButtonAnmelden->setAutoDefault(true);
     mUi->pushButtonAnmelden->setFocus(Qt::OtherFocusReason);
 }

@@ -47,8 +47,11 @@ void CQtAnmeldeDialogSchool::Init(QObject *receiver, SAccountSettings *account)
         if (!account->mSchoolId.empty())
             mUi->benutzerSchoolID->setText(QString::fromStdString(account->mSchoolId));
     }
-    if (receiver)
+    if (receiver) {
         connect(this, SIGNAL(SignalAnmeldenSchool()), receiver, SLOT(SlotAnmeldenSchool()));
+        // Back gives up a login still on its way, which would answer over the next window.
+        connect(mUi->pushButtonZurueck, SIGNAL(clicked()), receiver, SLOT(SlotAbortLogin()));
+    }
     mUi->benutzerNameEdit->setFocus(Qt::OtherFocusReason);
 }
 

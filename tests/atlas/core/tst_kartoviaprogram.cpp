@@ -408,9 +408,10 @@ private slots:
         QVERIFY2(!programDir.isEmpty(), "no sample edition in a program folder");
         const QString log = programDir + "/Benutzer/Temp/logfile.txt";
         auto logHas = [&](const QString &text) { return fileHolds(log, text); };
+        // The load error's box, not the question to switch atlas an unread header once led to.
         auto boxes = [] {
             QProcess search;
-            search.start("xdotool", {"search", "--onlyvisible", "--name", "^Achtung$"});
+            search.start("xdotool", {"search", "--onlyvisible", "--name", "^Ladefehler$"});
             search.waitForFinished(10000);
             return search.readAllStandardOutput().trimmed();
         };

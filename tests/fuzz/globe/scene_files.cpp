@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case SCENE_LIST: {
         engine->ParseSzeneList(3, body, length);
+        // The answer to a deletion is read the same way, for one name.
+        CG3D_Engine::SceneListLacks(body, length, "Probe");
         engine->SortSzeneList(1, 0);
         engine->SortSzeneList(1, 1);
         break;

@@ -17,6 +17,9 @@
 #include "dialogs/base/CQtAnmeldeDialogReg.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
+#include "server/CHttpRequester.h"
+#include "server/CQGL_TPX_Network.h"
+#include "util/TextTable.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +55,8 @@ private slots:
     // After the failed tries above.
     void loginAfterFailedTriesOpensTheMenu();
     void failedMapListIsSaidAndAskedAgain();
+    void failedVersionInfoSaysWhy_data();
+    void failedVersionInfoSaysWhy();
 
 private:
     QTemporaryDir mHome;
@@ -245,6 +250,39 @@ void TestGlobeLogin::failedMapListIsSaidAndAskedAgain()
     QTRY_VERIFY_WITH_TIMEOUT(overlays() > before + 1, 15000);
     QVERIFY(!globerun::freshFrame(mZedore).isNull());
     QCOMPARE(overlays(), before + 2);
+}
+
+void TestGlobeLogin::failedVersionInfoSaysWhy_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<int>("textId");
+    QTest::newRow("server answers with an error") << QString() << "version=error" << 3041;
+    QTest::newRow("server not reached") << "127.0.0.1:1"
+                                        << "version=normal" << 3042;
+}
+
+// A version request that found no server is not reported as an unreadable reply.
+void TestGlobeLogin::failedVersionInfoSaysWhy()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, switches);
+    QFETCH(int, textId);
+    CQGL_TPX_Network *network = mZedore->Network();
+    QVERIFY(network);
+    const QString serverHost = network->mRequester->mHost;
+    const auto restore = qScopeGuard([&] {
+        network->mRequester->mHost = serverHost;
+        mServer.Control("version=normal");
+    });
+    QVERIFY(mServer.Control(switches));
+    if (!host.isEmpty())
+        network->mRequester->mHost = host;
+    mBoxes.clear();
+    network->ReceiveVersionInfo();
+    QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 30000);
+    QCOMPARE(mBoxes, QStringList {QString::fromUtf8(GetText(unsigned(textId)))});
+    QVERIFY(!mBoxes.first().startsWith("?"));
 }
 
 QTEST_MAIN(TestGlobeLogin)

@@ -11,6 +11,7 @@
 
 #include "../../FileSizeLimit.h"
 #include "../../TestFolders.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceKnot.h"
@@ -19,10 +20,12 @@
 #include "scenes/CGL_DocumentPatch.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "server/CQGL_TPX_MapsXml.h"
+#include "util/TextTable.h"
 #include "util/TraceHooks.h"
 
 #include <QHeaderView>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -49,8 +52,16 @@ private slots:
     void handedOverMapOutlivesAnEarlierTableClick();
     void mapSwitchedOffBeforeItsListCameStaysOff();
     void handedOverMapSwitchedOffBeforeItsEntryCameStaysOff();
+    void mapThatCannotComeKeepsTheShownOne_data();
+    void mapThatCannotComeKeepsTheShownOne();
 
 private:
+    // Opens the main menu on its maps tab and waits for the atlas's maps; null on failure.
+    QTableWidget *openMapsTab();
+    // Clicks the first row of the maps table whose text starts with prefix ("20-" for page
+    // 20); its index, or -1 when no row has it.
+    static int clickMapRow(QTableWidget *table, const QString &prefix);
+
     QTemporaryDir mHome;
     QTemporaryDir mFiles;
     GlobeServerProcess mServer;
@@ -66,6 +77,34 @@ void TestGlobeOverlayView::initTestCase()
         = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore, {"--root", root});
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
+}
+
+QTableWidget *TestGlobeOverlayView::openMapsTab()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    if (!menu)
+        return nullptr;
+    mZedore->SlotShowMainMenu();
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    if (!tabs || !table)
+        return nullptr;
+    tabs->setCurrentIndex(EMENUTAB_MAPS);
+    return QTest::qWaitFor([table] { return table->rowCount() > 0; }, 30000) ? table : nullptr;
+}
+
+int TestGlobeOverlayView::clickMapRow(QTableWidget *table, const QString &prefix)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *item = table->item(row, 0);
+        if (!item || !item->text().startsWith(prefix))
+            continue;
+        table->scrollToItem(item);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+            table->visualItemRect(item).center());
+        return row;
+    }
+    return -1;
 }
 
 void TestGlobeOverlayView::cleanupTestCase()
@@ -198,20 +237,10 @@ void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
     };
 
     // The main menu's maps tab lists the atlas; a click on Germany (page 20) loads it.
-    mZedore->SlotShowMainMenu();
-    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
-    auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
-    QVERIFY(tabs && table);
-    tabs->setCurrentIndex(EMENUTAB_MAPS);
-    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 30000);
-    int germany = -1;
-    for (int row = 0; row < table->rowCount() && germany < 0; ++row)
-        if (table->item(row, 0) && table->item(row, 0)->text().startsWith("20-"))
-            germany = row;
+    QTableWidget *table = openMapsTab();
+    QVERIFY(table);
+    const int germany = clickMapRow(table, "20-");
     QVERIFY(germany >= 0);
-    table->scrollToItem(table->item(germany, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-        table->visualItemRect(table->item(germany, 0)).center());
     QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_020_1"));
     QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
     // Sorted by name, Germany's row holds another map; a relief key still loads Germany again.
@@ -248,16 +277,8 @@ void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
 
     // A map with further variants clicked, then at once another handed over: the variants
     // still queued by the table do not follow the handed-over map.
-    mZedore->SlotShowMainMenu();
-    tabs->setCurrentIndex(EMENUTAB_MAPS);
-    int blend = -1;
-    for (int row = 0; row < table->rowCount() && blend < 0; ++row)
-        if (table->item(row, 0) && table->item(row, 0)->text().startsWith("30-"))
-            blend = row;
-    QVERIFY(blend >= 0);
-    table->scrollToItem(table->item(blend, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-        table->visualItemRect(table->item(blend, 0)).center());
+    QCOMPARE(openMapsTab(), table);
+    QVERIFY(clickMapRow(table, "30-") >= 0);
     QVERIFY(QString::fromStdString(maps->mMapName).startsWith("900100_030_1"));
     menu->hide();
     auto europeLists
@@ -338,6 +359,95 @@ void TestGlobeOverlayView::handedOverMapSwitchedOffBeforeItsEntryCameStaysOff()
     QCOMPARE(listsAsked(), listsBefore);
     QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
     QCOMPARE(maps->mDocMapActive, 0);
+}
+
+// A hand-off file that is cut short or no hand-off file at all, one naming a map the catalogue
+// lacks, and a map of the menu whose segment list does not come. The first three used to
+// switch the shown map off without a word; the last left the map's control window open over
+// no map.
+void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("cut short") << "short";
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("map not in the catalogue") << "unknown";
+    QTest::newRow("menu map, server gone") << "menu";
+}
+
+void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()
+{
+    QFETCH(QString, kind);
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    CQtVeltmarMapsControl *control = mZedore->MapsControl();
+    QVERIFY(engine && maps && control);
+    const auto serverBack = qScopeGuard([&] { mServer.Control("status=0"); });
+    auto writeHandOff = [&](const QString &path, const QStringList &words) {
+        return QProcess::execute(testtools::python(),
+                   QStringList {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path}
+                       + words)
+            == 0;
+    };
+    auto loaded = [&] {
+        return engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && maps->mMapSegDeque.empty()
+            && !maps->IsSegmentLoading();
+    };
+    // Europe (page 10) is shown, its control window open.
+    mZedore->SlotKartenAus();
+    const QString europe = mFiles.path() + "/europa5.tpxfile";
+    QVERIFY(writeHandOff(europe, {"900100", "1", "10", "1", "0"}));
+    mZedore->HandOver(europe.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded() && maps->mMapName == "900100_010_1", 30000);
+    QTRY_VERIFY(control->isVisible());
+    const QString europeTitle = control->windowTitle();
+    QVERIFY(!europeTitle.isEmpty());
+    mZedore->ShowTimedMessage("", 0);
+    auto message = [&] { return QString::fromStdString(mZedore->MessageText()); };
+
+    if (kind == "menu") {
+        QTableWidget *table = openMapsTab();
+        QVERIFY(table);
+        QVERIFY(mServer.Control("status=500"));
+        QVERIFY(clickMapRow(table, "20-") >= 0);
+        const QString title = control->windowTitle();
+        QVERIFY(title != europeTitle);
+        mZedore->MainMenu()->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(!message().isEmpty(), 30000);
+        QVERIFY2(!control->isVisible(), "the control window stays over no map");
+        QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+        QCOMPARE(message(), QString::fromUtf8(GetText(3047)).arg(title));
+        return;
+    }
+
+    const QString path = mFiles.path() + "/" + kind + ".tpxfile";
+    QString expected;
+    if (kind == "unknown") {
+        QVERIFY(writeHandOff(path, {"900100", "1", "77", "9", "0"}));
+        expected = QString::fromUtf8(GetText(3045)).arg(77).arg(9).arg(900100);
+    } else {
+        QByteArray bytes;
+        if (kind == "short") {
+            QVERIFY(writeHandOff(path, {"900100", "1", "20", "1", "0"}));
+            bytes = testtools::readFile(path).left(14);
+        } else {
+            QRandomGenerator random(7);
+            for (int i = 0; i < 44; ++i)
+                bytes += char(random.bounded(256));
+        }
+        QVERIFY(globerun::writeFile(path, bytes));
+        expected = QString::fromUtf8(GetText(3046)).arg(kind + ".tpxfile");
+    }
+    const int listsBefore = globerun::requestTargets(mServer, "ImMapfiles?file=").size();
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(!message().isEmpty(), 30000);
+    // The shown map, its overlay and its control window are all still there.
+    QVERIFY(loaded());
+    QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
+    QVERIFY(engine->mDocumentMaps[engine->mDocumentSlot].GetCount() > 0);
+    QVERIFY(control->isVisible());
+    QCOMPARE(control->windowTitle(), europeTitle);
+    QCOMPARE(globerun::requestTargets(mServer, "ImMapfiles?file=").size(), listsBefore);
+    QCOMPARE(message(), expected);
 }
 
 QTEST_MAIN(TestGlobeOverlayView)

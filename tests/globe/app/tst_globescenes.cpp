@@ -18,6 +18,7 @@
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "util/MessageBoxes.h"
+#include "util/TextTable.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -424,6 +425,29 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     QVERIFY2(questions.size() == 1, qPrintable(questions.join(" | ")));
     QCOMPARE(saved.count(), 0);
     QCOMPARE(bodies(server, "POST", "ifuserscenes").size(), 2);
+    menu->hide();
+
+    // A deletion is answered with the owner's list: only a list without the scene says that
+    // it was deleted; an empty answer confirms nothing.
+    struct SDeleteCase
+    {
+        const char *mSwitches;
+        unsigned int mText;
+    };
+    const SDeleteCase deletions[] = {{"empty=1", 3044}, {"empty=0", 3043}};
+    QStringList told;
+    SetMessageBoxHandler([&told](const SMessageBoxRequest &r) {
+        told << r.mText;
+        return 0;
+    });
+    for (const SDeleteCase &c : deletions) {
+        told.clear();
+        QVERIFY(server.Control(c.mSwitches));
+        zedore->SlotSzeneLoeschen("Probe");
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 30000);
+        QCOMPARE(told.first(), QString::fromUtf8(GetText(c.mText)));
+    }
+    QVERIFY(server.Control("empty=0"));
     zedore->hide();
 }
 

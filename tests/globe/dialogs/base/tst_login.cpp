@@ -142,7 +142,7 @@ private slots:
         ResetServerSettings();
         ServerSettings().mLoginCaFile = mServer.Certificate().toStdString();
         SetTextLanguage(0);
-        QVERIFY(mServer.Control("status=0&stall=0&login=normal&marker=right"));
+        QVERIFY(mServer.Control("status=0&stall=0&trickle=0&login=normal&marker=right"));
         QVERIFY(mServer.Reset());
         QFile::remove(settingsFile("account.txt"));
         QFile::remove(settingsFile("proxy.txt"));
@@ -442,6 +442,83 @@ private slots:
         QVERIFY(waitFor([&] { return !login->mRequestPending; }));
         QCOMPARE(mBoxes.mTexts, QStringList {"Anmeldung fehlgeschlagen!"});
         QCOMPARE(mServer.Targets().count("/zedore/"), 1);
+    }
+
+    // What the teacher hears when the login fails tells why, in the chosen language.
+    void failureSaysWhy_data()
+    {
+        QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("textId");
+        QTest::newRow("no server") << true << "" << 0 << 3004;
+        QTest::newRow("no server, English") << true << "" << 1 << 3004;
+        QTest::newRow("server error") << false << "status=500" << 0 << 3040;
+        QTest::newRow("server error, English") << false << "status=500" << 1 << 3040;
+    }
+
+    void failureSaysWhy()
+    {
+        QFETCH(bool, serverDown);
+        QFETCH(QString, switches);
+        QFETCH(int, language);
+        QFETCH(int, textId);
+        if (!switches.isEmpty())
+            QVERIFY(mServer.Control(switches));
+        // Port 1 of the loopback: nothing listens there.
+        TestableLogin *login = makeLogin(serverDown ? QString("127.0.0.1:1") : mServer.Host());
+        QVERIFY(login->Init());
+        child<QRadioButton>(login, language ? "radioButtonEnglish" : "radioButtonDeutsch")
+            ->click();
+        QCOMPARE(GetTextLanguage(), language);
+        loginWithForm("lehrer", "tafel42", false);
+        QVERIFY(waitFor([&] { return !login->mRequestPending; }));
+        QCOMPARE(mBoxes.mTexts, QStringList {text(unsigned(textId))});
+        QVERIFY(!mBoxes.mTexts.first().startsWith("?"));
+        QVERIFY(mMain.mLogins.isEmpty());
+    }
+
+    // On a network slowed to a byte a second: Back gives the login up, so nothing answers
+    // over the next window and the next attempt is sent at once.
+    void backGivesUpASlowLogin()
+    {
+        QVERIFY(mServer.Control("trickle=1"));
+        TestableLogin *login = makeLogin(mServer.Host());
+        QVERIFY(login->Init());
+        loginWithForm("lehrer", "tafel42", false);
+        QVERIFY(login->mRequestPending);
+        QVERIFY(waitFor([&] { return !lastLoginRequest().isEmpty(); }));
+        QWidget *form = login->mKindDialog->mAccountForm;
+        child<QPushButton>(form, "pushButtonZurueck")->click();
+        QVERIFY(!form->isVisible());
+        QVERIFY(!login->mRequestPending);
+
+        QVERIFY(mServer.Control("trickle=0"));
+        loginWithForm("lehrer", "tafel42", false);
+        QVERIFY(waitFor([&] { return mMain.mLogins.size() == 1; }));
+        QCOMPARE(mServer.Targets().count("/zedore/"), 2);
+        QVERIFY(mBoxes.mTexts.isEmpty());
+    }
+
+    // A login that timed out on the slowed network: once the network is fast again the next
+    // attempt goes through and does not wait on the connection that stalled.
+    void retryAfterATimeOut()
+    {
+        ServerSettings().mTransferIdleMs = 500;
+        QVERIFY(mServer.Control("trickle=1"));
+        TestableLogin *login = makeLogin(mServer.Host());
+        QVERIFY(login->Init());
+        loginWithForm("lehrer", "tafel42", false);
+        QVERIFY(waitFor([&] { return !login->mRequestPending; }));
+        QCOMPARE(mBoxes.mTexts, QStringList {text(3005)});
+        mBoxes.mTexts.clear();
+
+        QVERIFY(mServer.Control("trickle=0"));
+        loginWithForm("lehrer", "tafel42", false);
+        QVERIFY(waitFor([&] { return !login->mRequestPending; }));
+        QVERIFY(waitFor([&] { return mMain.mLogins.size() == 1 || !mBoxes.mTexts.isEmpty(); }));
+        QCOMPARE(mBoxes.mTexts, QStringList());
+        QCOMPARE(mMain.mLogins, (QList<int> {0}));
     }
 
     // With the program's style sheet the kind dialog's white texts stand on a ground dark
