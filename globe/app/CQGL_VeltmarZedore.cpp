@@ -499,9 +499,8 @@ void CQGL_VeltmarZedore::WriteSettings()
 
 // Hand-off files ------------------------------------------------------------------------
 
-// Departure: the shown map was switched off before the file was read, so a file that names no
-// map left the globe bare without a word. Now the file is read first, a file that cannot be
-// read is named, and the shown map gives way only to a map that exists.
+// The file is read before anything is reset: a file that cannot be read is named, and the shown
+// map gives way only to a map that exists.
 bool CQGL_VeltmarZedore::LoadTpxMapfile(const char *path)
 {
     int values[8] = {32, 1, 0, 1, 0, 0, 0, 0};

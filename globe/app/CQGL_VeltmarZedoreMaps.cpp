@@ -257,9 +257,8 @@ void CQGL_VeltmarZedore::TellMapNotLoaded(int atlas, int page, int map, bool unr
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }
 
-// Departure: the map shown used to be switched off before the new one was even asked for, so
-// a map the catalogue lacks left the globe bare. The map shown stays until the entry of the
-// new one has come.
+// The map shown stays until the catalogue entry of the new one has come, so a map the
+// catalogue lacks never leaves the globe bare.
 void CQGL_VeltmarZedore::SlotLoadKarteExtern(const SAtlasKarte *karte)
 {
     SAtlasInfo atlas;

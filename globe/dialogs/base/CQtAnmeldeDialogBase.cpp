@@ -285,8 +285,8 @@ void CQtAnmeldeDialogBase::Slot_sslErrors(QList<QSslError>)
     ShowMessageBox("QSslError!");
 }
 
-// Departure: Back only closed the dialog, and the login went on, to pop up its failure over
-// whatever the teacher did next.
+// Back gives up the login on its way too, so its failure cannot pop up over whatever the teacher
+// does next.
 void CQtAnmeldeDialogBase::SlotAbbrechenClicked(bool)
 {
     SlotAbortLogin();
