@@ -69,9 +69,8 @@ void removeStaleSaveFiles(const QString &path)
         if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
             continue;
         const QStringRef tail = name.midRef(prefix.size());
-        if (!std::all_of(tail.begin(), tail.end(), [](QChar c) {
-                return c.unicode() < 128 && c.isLetterOrNumber();
-            }))
+        if (!std::all_of(tail.begin(), tail.end(),
+                [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }))
             continue;
         const QFileInfo stale(dir.filePath(name));
         if (stale.isFile() && !stale.isSymLink() && !QFile::remove(stale.filePath()))

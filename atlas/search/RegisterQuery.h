@@ -90,7 +90,8 @@ public:
     RegisterAnswer answer() const
     {
         return unreadable ? RegisterAnswer::Unreadable
-                          : stopped ? RegisterAnswer::Stopped : RegisterAnswer::Answered;
+            : stopped     ? RegisterAnswer::Stopped
+                          : RegisterAnswer::Answered;
     }
 
 private:

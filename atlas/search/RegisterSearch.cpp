@@ -95,9 +95,8 @@ void RegisterSearch::initialize(const QString &registerFile, const QString &ress
     QString partFile;
     const bool withBasis = mapCatalogue && mapCatalogue->hasBasis();
     if (withBasis) {
-        const QString baseFile
-            = QDir::toNativeSeparators(ressourcenFolder
-                + QStringLiteral("zr1_") + mapCatalogue->basis() + QStringLiteral(".db"));
+        const QString baseFile = QDir::toNativeSeparators(ressourcenFolder + QStringLiteral("zr1_")
+            + mapCatalogue->basis() + QStringLiteral(".db"));
         if (!QFileInfo::exists(baseFile)) {
             closeConnection();
             return;

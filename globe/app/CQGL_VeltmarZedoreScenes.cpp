@@ -314,10 +314,10 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
     case ENETDATA_SZENE_DELETE:
         // The server answers a deletion with the owner's list: only a list without the scene
         // shows that it is gone; an error line or a cut list is a refusal.
-        ShowMessageBoxText(QString::fromUtf8(GetText(
-            CG3D_Engine::SceneListLacks(data.constData(), data.size(), mSceneDeleting)
-                ? kTextSceneDeleted
-                : kTextSceneNotDeleted)));
+        ShowMessageBoxText(QString::fromUtf8(
+            GetText(CG3D_Engine::SceneListLacks(data.constData(), data.size(), mSceneDeleting)
+                    ? kTextSceneDeleted
+                    : kTextSceneNotDeleted)));
         if (mSceneListAsked == ENETDATA_SZENELIST_USER)
             RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return true;

@@ -98,8 +98,8 @@ bool CG3D_Engine::SceneListLacks(const char *data, int length, const std::string
     std::vector<SSzeneListEntry> scenes;
     if (!parseUserList(data ? data : "", data ? length : 0, scenes))
         return false;
-    return std::none_of(
-        scenes.begin(), scenes.end(), [&name](const SSzeneListEntry &e) { return e.mName == name; });
+    return std::none_of(scenes.begin(), scenes.end(),
+        [&name](const SSzeneListEntry &e) { return e.mName == name; });
 }
 
 void CG3D_Engine::FillUserSzeneListLokal()

@@ -622,7 +622,8 @@ private slots:
             QString message;
         } cases[] = {
             {"cut to 200 bytes", whole.left(200), QMessageBox::Ok, parseError},
-            {"broken note", QByteArray(whole).replace("<p>Rhein und Main</p>]]>", "<p>Rhein & Main"),
+            {"broken note",
+                QByteArray(whole).replace("<p>Rhein und Main</p>]]>", "<p>Rhein & Main"),
                 QMessageBox::Ok, parseError},
             {"empty file", QByteArray(), QMessageBox::Ok, parseError},
             {"30000 levels deep",
@@ -664,8 +665,7 @@ private slots:
             page->refresh(0);
             QTreeWidget *tree = page->ui->tree;
             // Listed under its file name unless its header gives a title.
-            QCOMPARE(topLevel(tree),
-                QStringList({answer == QMessageBox::No ? "Titel" : "kaputt"}));
+            QCOMPARE(topLevel(tree), QStringList({answer == QMessageBox::No ? "Titel" : "kaputt"}));
             emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
         }
         QTRY_VERIFY(box->answered);

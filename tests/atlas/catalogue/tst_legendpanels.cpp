@@ -993,8 +993,10 @@ private slots:
         QCOMPARE(manager->stampPixmap().width(), 10);
         // The picked symbol's row is the one highlighted, in the skin's colour.
         const auto background = [](Legendeansicht *r) {
-            return r->findChild<QWidget *>(QStringLiteral("widget1"))->grab().toImage().pixelColor(
-                2, 2);
+            return r->findChild<QWidget *>(QStringLiteral("widget1"))
+                ->grab()
+                .toImage()
+                .pixelColor(2, 2);
         };
         QVERIFY(row->isSelected());
         QVERIFY(!other->isSelected());

@@ -879,8 +879,8 @@ private slots:
         const QRectF room = scene()->sceneRect().adjusted(frame->frame().width() / 2 + 10,
             frame->frame().height() / 2 + 10, -frame->frame().width() / 2 - 10,
             -frame->frame().height() / 2 - 10);
-        const QPointF target(qBound(room.left(), bar.x(), room.right()),
-            qBound(room.top(), bar.y(), room.bottom()));
+        const QPointF target(
+            qBound(room.left(), bar.x(), room.right()), qBound(room.top(), bar.y(), room.bottom()));
         const QPoint to = graphics->mapFromScene(target);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
         for (int i = 1; i <= 8; ++i) {
@@ -891,13 +891,14 @@ private slots:
         }
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
         const QRectF framed = frame->mapRectToScene(frame->boundingRect());
-        QVERIFY2(framed.contains(bar), qPrintable(QStringLiteral("%1,%2 not in %3,%4 %5x%6")
-                                                      .arg(bar.x())
-                                                      .arg(bar.y())
-                                                      .arg(framed.x())
-                                                      .arg(framed.y())
-                                                      .arg(framed.width())
-                                                      .arg(framed.height())));
+        QVERIFY2(framed.contains(bar),
+            qPrintable(QStringLiteral("%1,%2 not in %3,%4 %5x%6")
+                           .arg(bar.x())
+                           .arg(bar.y())
+                           .arg(framed.x())
+                           .arg(framed.y())
+                           .arg(framed.width())
+                           .arg(framed.height())));
         QVERIFY(settle());
 
         // What the screen shows there with every item hidden (the map alone), and with them.
@@ -905,8 +906,8 @@ private slots:
         const auto half = [](double v) { return int(std::floor(v + 0.5)); };
         const QRect part(
             half(framed.x()), half(framed.y()), half(framed.width()), half(framed.height()));
-        const QRect onScreen(viewport->mapToGlobal(graphics->mapFromScene(part.topLeft())),
-            part.size());
+        const QRect onScreen(
+            viewport->mapToGlobal(graphics->mapFromScene(part.topLeft())), part.size());
         QList<QGraphicsItem *> shown;
         for (QGraphicsItem *item : scene()->items()) {
             if (item->isVisible() && item != frame && !item->parentItem())

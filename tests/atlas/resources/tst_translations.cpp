@@ -67,7 +67,8 @@ bool readTs(const QString &path, QList<Entry> *entries, QString *error)
         } else if (name == QLatin1String("message")) {
             entry = Entry();
             entry.context = context;
-            entry.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            entry.numerus
+                = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         } else if (name == QLatin1String("source")) {
             entry.source = xml.readElementText();
         } else if (name == QLatin1String("location")) {

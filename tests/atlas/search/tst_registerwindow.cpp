@@ -335,7 +335,8 @@ private slots:
             results->registerSearch()->initialize();
         }
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^'register' ") + QRegularExpression::escape(logged)));
+            QRegularExpression(
+                QStringLiteral("^'register' ") + QRegularExpression::escape(logged)));
         searchHamburg();
         QCOMPARE(table->index(0, ResultView2::NameColumn).data().toString(),
             QStringLiteral("Das Register konnte nicht gelesen werden."));

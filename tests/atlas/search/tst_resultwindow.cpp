@@ -286,9 +286,12 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("german");
         QTest::addColumn<QString>("english");
-        QTest::newRow("none") << 0 << "0 Treffer" << "0 hits";
-        QTest::newRow("one") << 1 << "1 Treffer" << "1 hit";
-        QTest::newRow("two") << 2 << "2 Treffer" << "2 hits";
+        QTest::newRow("none") << 0 << "0 Treffer"
+                              << "0 hits";
+        QTest::newRow("one") << 1 << "1 Treffer"
+                             << "1 hit";
+        QTest::newRow("two") << 2 << "2 Treffer"
+                             << "2 hits";
     }
 
     void counterCountsInInterfaceLanguage()

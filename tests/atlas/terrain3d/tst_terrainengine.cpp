@@ -235,7 +235,10 @@ private slots:
                 if (qRed(image.pixel(x, y)) < 80)
                     last = x;
         // Glyph advance: its width plus a spacing of 2; its quad adds a margin of 2 each side.
-        const std::string bytes = "\xDC" "berh" "\xF6" "hung:110%";
+        const std::string bytes = "\xDC"
+                                  "berh"
+                                  "\xF6"
+                                  "hung:110%";
         int x = 20;
         for (size_t i = 0; i + 1 < bytes.size(); ++i) {
             const int32_t *g = TerrainFont::kGlyphs[static_cast<unsigned char>(bytes[i])];

@@ -122,8 +122,10 @@ private slots:
         // Lines past the reader's 64 KiB line bound, one just at it, keywords after each.
         const QString overlong = QStringLiteral("REM\t") + QString(70000, QLatin1Char('x'));
         const QString atBound = QString(1 << 16, QLatin1Char('y'));
-        QVERIFY(add("long", pngSegmentSpec("long", 4, 4,
-            overlong + QStringLiteral("\nOFFSETZ\t4\n") + atBound + QStringLiteral("\nNSMOOTH\t6\n"))));
+        QVERIFY(add("long",
+            pngSegmentSpec("long", 4, 4,
+                overlong + QStringLiteral("\nOFFSETZ\t4\n") + atBound
+                    + QStringLiteral("\nNSMOOTH\t6\n"))));
 
         QJsonObject lie = terrainSpec(1, 0, 1, 0);
         lie["profile"]

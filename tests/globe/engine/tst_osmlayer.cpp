@@ -145,8 +145,7 @@ bool passAsksFor(CG3D_Engine &engine, const SOsmTile &tile)
     engine.CollectOsmTiles(
         engine.mOsmApi->mMode, tile.mZoom, lon * kDeg, lat * kDeg, requests, false);
     return std::any_of(requests.begin(), requests.end(), [&](const SOsmTile &r) {
-        return r.mKind == tile.mKind && r.mZoom == tile.mZoom && r.mX == tile.mX
-            && r.mY == tile.mY;
+        return r.mKind == tile.mKind && r.mZoom == tile.mZoom && r.mX == tile.mX && r.mY == tile.mY;
     });
 }
 
@@ -641,10 +640,10 @@ void TestOsmLayer::repliesThatAreNoTileAreDroppedForTheSession_data()
         << int(ECONTENT_JPEG);
     QTest::newRow("a picture of streets said to be JPEG") << streets << 3 << int(ECONTENT_JPEG);
     const QByteArray aerial = encodedTile(QColor(200, 40, 40), "JPG");
-    QTest::newRow("half an aerial picture") << aerial.left(aerial.size() / 2) << 0
-                                            << int(ECONTENT_JPEG);
-    QTest::newRow("half a picture of streets") << streets.left(streets.size() / 2) << 3
-                                               << int(ECONTENT_PNG);
+    QTest::newRow("half an aerial picture")
+        << aerial.left(aerial.size() / 2) << 0 << int(ECONTENT_JPEG);
+    QTest::newRow("half a picture of streets")
+        << streets.left(streets.size() / 2) << 3 << int(ECONTENT_PNG);
     // Elevation grids of a server that names no type for them arrive as JPEG.
     QTest::newRow("an elevation grid said to be JPEG") << profileBytes() << 2 << int(ECONTENT_JPEG);
     QTest::newRow("half an elevation grid") << profileBytes().left(256) << 2 << int(ECONTENT_TIFF);
@@ -685,7 +684,8 @@ void TestOsmLayer::repliesThatAreNoTileAreDroppedForTheSession()
             int kind;
             const QByteArray &bytes;
             int type;
-        } others[] = {{base, jpeg, ECONTENT_JPEG}, {3, png, ECONTENT_PNG}, {2, grid, ECONTENT_TIFF}};
+        } others[]
+            = {{base, jpeg, ECONTENT_JPEG}, {3, png, ECONTENT_PNG}, {2, grid, ECONTENT_TIFF}};
         for (const auto &other : others)
             if (other.kind != kind)
                 engine.SetOsmTile(other.bytes.constData(), other.bytes.size(),
@@ -735,8 +735,8 @@ void TestOsmLayer::tilesThatCannotBeCachedAreShownAndNotAskedAgain()
     const QByteArray png = encodedTile(QColor(0, 0, 0), "PNG");
     const QByteArray grid = profileBytes();
     // The other layers of the position are in the cache.
-    for (const auto &[other, data] : {std::make_pair(0, jpeg), std::make_pair(3, png),
-             std::make_pair(2, grid)})
+    for (const auto &[other, data] :
+        {std::make_pair(0, jpeg), std::make_pair(3, png), std::make_pair(2, grid)})
         if (other != kind)
             QVERIFY(api->AddToCache(
                         SOsmTile {other, 10, 549, 335, layers}, data.constData(), data.size())

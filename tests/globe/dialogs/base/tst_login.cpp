@@ -468,8 +468,7 @@ private slots:
         // Port 1 of the loopback: nothing listens there.
         TestableLogin *login = makeLogin(serverDown ? QString("127.0.0.1:1") : mServer.Host());
         QVERIFY(login->Init());
-        child<QRadioButton>(login, language ? "radioButtonEnglish" : "radioButtonDeutsch")
-            ->click();
+        child<QRadioButton>(login, language ? "radioButtonEnglish" : "radioButtonDeutsch")->click();
         QCOMPARE(GetTextLanguage(), language);
         loginWithForm("lehrer", "tafel42", false);
         QVERIFY(waitFor([&] { return !login->mRequestPending; }));
