@@ -745,8 +745,9 @@ void TestGlobeHandOver::pipeMapBeforeTheLoginLoadsAfterIt()
     // Kept for the delayed event that carries it, also when the test ends early.
     static SAtlasKarte map;
     map.mAtlas = 900100;
-    map.mSeite = 57;
-    map.mKarte = 3;
+    map.mTeil = 1;
+    map.mSeite = 20;
+    map.mKarte = 1;
     auto restore = qScopeGuard([this] {
         mZedore->mAppMode = EAPPMODE_RUN;
         mZedore->SlotKartenAus();
@@ -764,14 +765,16 @@ void TestGlobeHandOver::pipeMapBeforeTheLoginLoadsAfterIt()
         mZedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames);
     }
-    // A map that is asked for shows its map window at once.
     QVERIFY(!mZedore->MapsControl()->isVisible());
     QCOMPARE(mZedore->MapsXml()->mIdSingleMapXml, before);
-    const QString asked = "ISBN=978-3-00-900100-6&Seite=57&Karte=3";
+    const QString asked = "ISBN=978-3-00-900100-6&Seite=20&Karte=1";
     QVERIFY(globerun::requestTargets(mServer, asked).isEmpty());
     mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
     QTRY_COMPARE_WITH_TIMEOUT(globerun::requestTargets(mServer, asked).size(), 1, 10000);
-    QVERIFY(mZedore->MapsControl()->isVisible());
+    // Once its catalogue entry has come the map is taken: its segment list is asked for.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !globerun::requestTargets(mServer, "/cgi-bin/ImMapfiles").isEmpty(), 10000);
+    QCOMPARE(globerun::requestTargets(mServer, asked).size(), 1);
 }
 
 QTEST_MAIN(TestGlobeHandOver)
