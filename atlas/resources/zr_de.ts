@@ -1751,6 +1751,14 @@ Fehler: %1</translation>
 <context>
     <name>RivArurManager2</name>
     <message>
+        <source>Warnung</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Die Aufgabe "%1" kann nicht gestartet werden: ihre Datei "%2" konnte nicht gelesen werden.</source>
+        <translation>Die Aufgabe "%1" kann nicht gestartet werden: ihre Datei "%2" konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
         <translation>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</translation>
     </message>

@@ -1751,6 +1751,14 @@ Error: %1</translation>
 <context>
     <name>RivArurManager2</name>
     <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Die Aufgabe "%1" kann nicht gestartet werden: ihre Datei "%2" konnte nicht gelesen werden.</source>
+        <translation>The task "%1" cannot be started: its file "%2" could not be read.</translation>
+    </message>
+    <message>
         <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
         <translation>%1 were selected. Unfortunately none is available.</translation>
     </message>
