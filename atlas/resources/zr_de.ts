@@ -3137,6 +3137,10 @@ Download gestartet:
         <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</source>
         <translation>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</translation>
     </message>
+    <message>
+        <source>Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "%1" - %2</source>
+        <translation>Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "%1" - %2</translation>
+    </message>
 </context>
 <context>
     <name>ZoomWidget</name>

@@ -3137,6 +3137,10 @@ Download started:
         <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</source>
         <translation>The chosen map could not be found in your material folder: "%1" - %2</translation>
     </message>
+    <message>
+        <source>Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "%1" - %2</source>
+        <translation>The chosen map cannot be read, its file is damaged: "%1" - %2</translation>
+    </message>
 </context>
 <context>
     <name>ZoomWidget</name>

@@ -163,6 +163,68 @@ private slots:
         QCOMPARE(view()->legendeManager()->legendId(), Europe);
     }
 
+    // A map whose pyramid file is there but cannot be read (a copy broken off, another file
+    // under its name) is not shown as a blank map: the box says so, the view falls back to
+    // the empty map as for a missing file, and the mended file opens again.
+    void damagedPyramid_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QByteArray>("replacement");
+        QTest::addColumn<QString>("text");
+        const QString de = "Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist "
+                           "beschädigt: \"%1\" - %2";
+        QTest::newRow("empty") << "de" << 0 << QByteArray() << de;
+        QTest::newRow("cut in the header")
+            << "en" << 50 << QByteArray()
+            << "The chosen map cannot be read, its file is damaged: \"%1\" - %2";
+        QTest::newRow("cut in the level table") << "de" << 100 << QByteArray() << de;
+        QTest::newRow("another file") << "de" << 0
+                                      << QByteArray("\x89PNG\r\n\x1a\n").repeated(40) << de;
+    }
+
+    void damagedPyramid()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, kept);
+        QFETCH(QByteArray, replacement);
+        QFETCH(QString, text);
+        QVERIFY(open(Germany));
+        QVERIFY(setLanguage(language));
+        auto german = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
+        const QString idx = MapExt(Europe).idxPath();
+        QVERIFY(QFile::copy(idx, idx + ".whole"));
+        auto back = qScopeGuard([idx] {
+            QFile::remove(idx);
+            QFile::rename(idx + ".whole", idx);
+        });
+        {
+            QFile file(idx);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(kept));
+            QVERIFY(file.seek(kept));
+            QCOMPARE(file.write(replacement), qint64(replacement.size()));
+        }
+        const QString title = MapExt(Europe).title();
+
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Ok, 20000);
+        control()->slotChangeMapView(Europe);
+        QTRY_VERIFY_WITH_TIMEOUT(box->answered, 20000);
+        QCOMPARE(box->title, QStringLiteral("Information"));
+        QCOMPARE(box->text, text.arg(title, Europe));
+        QCOMPARE(view()->mapId(), QStringLiteral("default"));
+        QVERIFY(!view()->topTextItem()->isVisible());
+        QVERIFY(!view()->scaleBar()->isShown());
+        QCOMPARE(view()->legendeManager()->legendId(), QString());
+
+        back.dismiss();
+        QVERIFY(QFile::remove(idx));
+        QVERIFY(QFile::rename(idx + ".whole", idx));
+        QVERIFY(open(Europe));
+        QCOMPARE(view()->scene()->imageSize(), MapExt(Europe).imageSize());
+        QCOMPARE(view()->legendeManager()->legendId(), Europe);
+    }
+
     // The blend group: its time slider named after the view, and the navigator's strips of
     // the members' thumbnails, side by side and one above the other, 2 pixels apart. Another
     // map hides the slider again.
