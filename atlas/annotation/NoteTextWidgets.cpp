@@ -167,9 +167,9 @@ void MTextEdit::insertFromMimeData(const QMimeData *source)
                 && QImageReader::supportedImageFormats().contains(suffix.toLatin1())) {
                 QFile file(path);
                 QImage image;
-                if (openRegularFile(file))
-                    PictureLimit::readImage(&file, &image);
-                embedImage(image, suffix.toUpper());
+                // A picture that cannot be read is no empty picture to size and keep.
+                if (openRegularFile(file) && PictureLimit::readImage(&file, &image))
+                    embedImage(image, suffix.toUpper());
             } else
                 insertTextFile(url);
         }

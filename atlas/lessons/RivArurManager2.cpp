@@ -343,10 +343,22 @@ void RivArurManager2::startLesson()
     texts.value(TextReminder)->setText(tr("Wo liegt") + QStringLiteral("?"));
 
     const MapEntry *entry = mapEntry();
-    model->load(lessonFileName(QStringLiteral("G_"), titles.first()), entry ? entry->imageWidth : 0,
-        entry ? entry->imageHeight : 0);
+    const QString file = lessonFileName(QStringLiteral("G_"), titles.first());
+    const bool read
+        = model->load(file, entry ? entry->imageWidth : 0, entry ? entry->imageHeight : 0);
     if (!model->isLoaded())
         return;
+    if (!read) {
+        // A file that cannot be read is no quiz without places: the teacher learns why, and
+        // the lesson ends as soon as its window is up.
+        shortage.clear();
+        closeAfterStart = true;
+        showLessonInformation(m_parentWidget, tr("Warnung"),
+            tr("Die Aufgabe \"%1\" kann nicht gestartet werden: ihre Datei \"%2\" konnte "
+               "nicht gelesen werden.")
+                .arg(titles.first(), file));
+        return;
+    }
     model->setScale(scaleFactor(), lessonScale());
 
     int n = requestedCount();
@@ -501,6 +513,12 @@ void RivArurManager2::handleItemClicked(int id)
 {
     stopBlinkTimers();
     switch (id) {
+    case LessonStart:
+        if (closeAfterStart) {
+            closeAfterStart = false;
+            closeLessonWidget();
+        }
+        break;
     case LessonNext:
         roundList.clear();
         workingList.clear();

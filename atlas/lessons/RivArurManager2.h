@@ -155,6 +155,8 @@ private:
     QString shortage;
     bool readyForNext = false;
     bool targetActive = false;
+    // Set when the quiz file could not be read: the lesson window closes once it is up.
+    bool closeAfterStart = false;
     bool evaluationPending = false;
     bool blinkPhase = true;
     bool targetBlinking = false;

@@ -53,17 +53,19 @@ RivArurModel::RivArurModel()
 
 RivArurModel::~RivArurModel() = default;
 
-void RivArurModel::load(const QString &fileName, int imageWidth, int imageHeight)
+bool RivArurModel::load(const QString &fileName, int imageWidth, int imageHeight)
 {
     m_loaded = false;
     if (fileName.isEmpty() || !parser)
-        return;
+        return false;
     parser->setTargetSize(imageWidth, imageHeight);
     // The model outlives the map: what is left of an earlier file's places belongs to another
     // lesson or map and must not be asked here.
-    if (!parser->load(fileName, QStringLiteral("rivarur")))
+    const bool read = parser->load(fileName, QStringLiteral("rivarur"));
+    if (!read)
         parser->forget();
     m_loaded = true;
+    return read;
 }
 
 int RivArurModel::count() const

@@ -23,8 +23,9 @@ public:
 
     // Reads the quiz file (root "rivarur") with positions scaled to the map image size. A file
     // that is read replaces the pool of places; a missing or broken one empties it.
-    // Afterwards the model counts as loaded unless the file name was empty.
-    void load(const QString &fileName, int imageWidth, int imageHeight);
+    // Afterwards the model counts as loaded unless the file name was empty. True when the
+    // file was read.
+    bool load(const QString &fileName, int imageWidth, int imageHeight);
     int count() const;
     // A copy of the place at index (name order); a default record out of range.
     MapObjectInfo nextQuestion(int index) const;

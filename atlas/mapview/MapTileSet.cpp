@@ -107,6 +107,17 @@ const QVector<MapTile *> &MapTileSet::tilesOfLevel(int level) const
     return it == m_tilesByLevel.cend() ? none : it.value();
 }
 
+bool MapTileSet::readsAsPyramid(const QString &fileName)
+{
+    const QByteArray name = fileName.toLocal8Bit();
+    int32_t width = -1;
+    int32_t height = -1;
+    int32_t levels = 0;
+    return !fileName.isEmpty() && IdxReadImageSize(name.constData(), &width, &height) == IDX_OK
+        && width >= 0 && IdxReadLevelCount(name.constData(), &levels) == IDX_OK
+        && levels == PYRAMID_LEVELS;
+}
+
 bool MapTileSet::loadPyramid(const QString &fileName)
 {
     if (fileName.isEmpty())

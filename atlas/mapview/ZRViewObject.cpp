@@ -22,6 +22,7 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/MapTileSet.h"
 #include "mapview/Massstab2.h"
 #include "mapview/Messwerkzeug.h"
 #include "mapview/PathText.h"
@@ -188,6 +189,14 @@ void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
                     .arg(m_map->title(), mapId),
                 QMessageBox::Ok);
         }
+        resetMap(QString());
+    } else if (!MapTileSet::readsAsPyramid(m_map->idxPath())) {
+        // Opened as it is, a damaged pyramid is a blank map under the map's title and legend.
+        Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
+            tr("Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "
+               "\"%1\" - %2")
+                .arg(m_map->title(), m_map->mapId()),
+            QMessageBox::Ok);
         resetMap(QString());
     }
     if (m_map->mapId() != QLatin1String("default"))

@@ -1762,6 +1762,14 @@ Fehler: %1</translation>
 <context>
     <name>RivArurManager2</name>
     <message>
+        <source>Warnung</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Die Aufgabe "%1" kann nicht gestartet werden: ihre Datei "%2" konnte nicht gelesen werden.</source>
+        <translation>Die Aufgabe "%1" kann nicht gestartet werden: ihre Datei "%2" konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
         <translation>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</translation>
     </message>
@@ -3147,6 +3155,10 @@ Download gestartet:
     <message>
         <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</source>
         <translation>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</translation>
+    </message>
+    <message>
+        <source>Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "%1" - %2</source>
+        <translation>Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "%1" - %2</translation>
     </message>
 </context>
 <context>

@@ -1762,6 +1762,14 @@ Error: %1</translation>
 <context>
     <name>RivArurManager2</name>
     <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Die Aufgabe "%1" kann nicht gestartet werden: ihre Datei "%2" konnte nicht gelesen werden.</source>
+        <translation>The task "%1" cannot be started: its file "%2" could not be read.</translation>
+    </message>
+    <message>
         <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
         <translation>%1 were selected. Unfortunately none is available.</translation>
     </message>
@@ -3147,6 +3155,10 @@ Download started:
     <message>
         <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</source>
         <translation>The chosen map could not be found in your material folder: "%1" - %2</translation>
+    </message>
+    <message>
+        <source>Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "%1" - %2</source>
+        <translation>The chosen map cannot be read, its file is damaged: "%1" - %2</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -46,17 +47,20 @@ template <typename T> struct ModalAnswer
     explicit ModalAnswer(std::function<void(T *)> act)
     {
         timer.setInterval(10);
+        // Every dialog that comes is answered once, so that an unexpected second one is
+        // counted rather than left waiting.
         QObject::connect(&timer, &QTimer::timeout, [this, act] {
             auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
+            if (!dialog || !dialog->isVisible() || dialog == answered)
                 return;
-            timer.stop();
+            answered = dialog;
             ++count;
             act(dialog);
         });
         timer.start();
     }
     QTimer timer;
+    QPointer<T> answered;
     int count = 0;
 };
 
@@ -533,15 +537,21 @@ void TestNoteEditor::droppedFiles()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write(QByteArray("vor der Null\0danach", 19));
     text.close();
+    // A picture cut off in its header, as a broken copy leaves it: no picture to size or keep.
+    QFile whole(local.filePath("bild.png"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QVERIFY(testtools::writeFileWithFolders(local.filePath("kaputt.png"), whole.read(20)));
 
     MTextEdit edit;
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(local.filePath("bild.png")),
+    mime.setUrls({QUrl::fromLocalFile(local.filePath("kaputt.png")),
+        QUrl::fromLocalFile(local.filePath("bild.png")),
         QUrl::fromLocalFile(local.filePath("text.txt")), QUrl("http://example.org/x.png")});
     ModalAnswer<ResizeImageDialog> answer([](ResizeImageDialog *dlg) { dlg->reject(); });
     QVERIFY(edit.canInsertFromMimeData(&mime));
     edit.insertFromMimeData(&mime);
     QCOMPARE(answer.count, 1);
+    QCOMPARE(edit.toPlainText().count(QChar::ObjectReplacementCharacter), 1);
     QCOMPARE(edit.toPlainText().remove(QChar::ObjectReplacementCharacter),
         QStringLiteral("vor der Null"));
     const QTextCharFormat f = edit.document()->firstBlock().begin().fragment().charFormat();

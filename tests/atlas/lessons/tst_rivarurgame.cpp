@@ -32,13 +32,16 @@
 #include "ui_LektionWidget.h"
 #include "ui_LektionenWidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -228,10 +231,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
     }
 
-    // The quiz of another map whose file cannot be read asks nothing: the places left over from
-    // the Germany round belong to another map.
-    void unreadableQuizOfAnotherMapAsksNothing()
+    // The quiz of another map whose file cannot be read does not start: the teacher is told
+    // that its file could not be read (not that no place is available), the map comes back,
+    // and nothing is asked from the places left over from the Germany round.
+    void unreadableQuizIsNotStarted_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removedAfterListing");
+        // Cut off in the middle of a keyword, as a broken copy leaves it.
+        QTest::newRow("cut off") << QByteArray("<?xml version=\"1.0\"?><rivarur name=\"e\" "
+                                               "width=\"10\" height=\"10\"><keyword id=\"0\" "
+                                               "name=\"Par")
+                                 << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("a drag-and-drop lesson")
+            << QByteArray("<?xml version=\"1.0\"?><lesson name=\"e\"><keyword id=\"0\" "
+                          "name=\"Paris\" x=\"1\" y=\"1\"/></lesson>")
+            << false;
+        QTest::newRow("removed after listing") << QByteArray("<rivarur/>") << true;
+    }
+
+    void unreadableQuizIsNotStarted()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removedAfterListing);
         LektionenManager *manager = produkt()->lektionenManager();
         startSampleQuiz(manager);
         if (QTest::currentTestFailed())
@@ -244,35 +267,42 @@ private slots:
         const QString europe = QStringLiteral("900100_010_01_01");
         auto back = qScopeGuard([this] { mapviewtest::waitForMapInView(control(), Germany); });
         QVERIFY(mapviewtest::waitForMapInView(control(), europe));
+        QGraphicsScene *mapScene = view()->view()->scene();
         const MapEntry *entry = produkt()->mapManager()->mapEntry(europe);
         QVERIFY(entry);
-        // Cut off in the middle of a keyword, as a broken copy leaves it.
         QFile file(
             entry->lessonsFolder + QStringLiteral("/G_") + europe + QStringLiteral("_Orte.xml"));
         auto remove = qScopeGuard([&file] { file.remove(); });
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QVERIFY(file.write("<?xml version=\"1.0\"?><rivarur name=\"e\" width=\"10\" height="
-                           "\"10\"><keyword id=\"0\" name=\"Par")
-            > 0);
+        QCOMPARE(file.write(content), qint64(content.size()));
         file.close();
 
         manager->showTasksForMap(europe);
         LektionenWidget *list = manager->widget();
         QVERIFY(lessontest::tickCategory(list, RivArurKind, QStringLiteral("Orte")));
+        if (removedAfterListing)
+            QVERIFY(file.remove());
+        QSignalSpy sounds(quiz->sounds(), &RivArurSounds::signalPlaying);
+        QString told;
+        QTimer::singleShot(0, this, [&told] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
-        QVERIFY(manager->isLessonRunning());
-        QStringList asked;
-        for (const MapObjectInfo &p : quiz->roundPlaces())
-            asked << p.name;
-        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char(','))));
-        QCOMPARE(quiz->shortageText(),
-            QStringLiteral("Es wurden 5 ausgewählt. Leider steht keiner zur Verfügung."));
-        // The round ends without a question.
-        QTRY_COMPARE_WITH_TIMEOUT(quiz->text(RivArurManager2::TextComment)->text(),
-            QStringLiteral("RivArur beendet"), 15000);
-        QVERIFY(!quiz->isTargetActive());
-        manager->closeLessons();
+        QCOMPARE(told,
+            QStringLiteral("Die Aufgabe \"Orte\" kann nicht gestartet werden: ihre Datei \"%1\" "
+                           "konnte nicht gelesen werden.")
+                .arg(QDir::toNativeSeparators(file.fileName())));
         QVERIFY(!manager->isLessonRunning());
+        QVERIFY(!quiz->lessonWidget()->isVisible());
+        QCOMPARE(view()->view()->scene(), mapScene);
+        QVERIFY(quiz->roundPlaces().isEmpty());
+        QVERIFY(quiz->shortageText().isEmpty());
+        // Nothing of a round follows: no start sound, no question.
+        QVERIFY(
+            !QTest::qWaitFor([&] { return sounds.count() > 0 || quiz->isTargetActive(); }, 1000));
     }
 
     void playsOneRoundOfFive()

@@ -113,32 +113,58 @@ private slots:
         QCOMPARE(file.write(shippedStarter), qint64(shippedStarter.size()));
     }
 
-    // A map whose pyramid file is gone: the box names it, the view falls back to the empty
-    // map, and neither the scale bar nor the legend of the map asked for stays. When the file
-    // is back, the start map is the one asked for last.
-    void missingPyramid_data()
+    // A map whose pyramid file is gone, or there but not readable (a copy broken off,
+    // another file under its name, which would open as a blank map): the box says which, the
+    // view falls back to the empty map, and neither the scale bar nor the legend of the map
+    // asked for stays. When the file is back, the start map is the one asked for last.
+    void unreadablePyramid_data()
     {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("kept"); // bytes kept of the file; -1: the file is gone
+        QTest::addColumn<QByteArray>("replacement");
         QTest::addColumn<QString>("text");
-        QTest::newRow("de") << "de"
-                            << "Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis "
-                               "gefunden werden: \"%1\" - %2";
-        QTest::newRow("en") << "en"
-                            << "The chosen map could not be found in your material folder: "
-                               "\"%1\" - %2";
+        const QString missing = "Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis "
+                                "gefunden werden: \"%1\" - %2";
+        const QString damaged = "Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist "
+                                "beschädigt: \"%1\" - %2";
+        QTest::newRow("missing, de") << "de" << -1 << QByteArray() << missing;
+        QTest::newRow("missing, en")
+            << "en" << -1 << QByteArray()
+            << "The chosen map could not be found in your material folder: \"%1\" - %2";
+        QTest::newRow("empty") << "de" << 0 << QByteArray() << damaged;
+        QTest::newRow("cut in the header, en")
+            << "en" << 50 << QByteArray()
+            << "The chosen map cannot be read, its file is damaged: \"%1\" - %2";
+        QTest::newRow("cut in the level table") << "de" << 100 << QByteArray() << damaged;
+        QTest::newRow("another file")
+            << "de" << 0 << QByteArray("\x89PNG\r\n\x1a\n").repeated(40) << damaged;
     }
 
-    void missingPyramid()
+    void unreadablePyramid()
     {
         QFETCH(QString, language);
+        QFETCH(int, kept);
+        QFETCH(QByteArray, replacement);
         QFETCH(QString, text);
         QVERIFY(open(Germany));
         QVERIFY(view()->scaleBar()->isShown());
         QVERIFY(setLanguage(language));
         auto german = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
         const QString idx = MapExt(Europe).idxPath();
-        QVERIFY(QFile::rename(idx, idx + ".away"));
-        auto back = qScopeGuard([idx] { QFile::rename(idx + ".away", idx); });
+        const QString away = idx + ".away";
+        QVERIFY(kept < 0 ? QFile::rename(idx, away) : QFile::copy(idx, away));
+        const auto putBack = [idx, away] {
+            QFile::remove(idx);
+            return QFile::rename(away, idx);
+        };
+        auto back = qScopeGuard(putBack);
+        if (kept >= 0) {
+            QFile file(idx);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(kept));
+            QVERIFY(file.seek(kept));
+            QCOMPARE(file.write(replacement), qint64(replacement.size()));
+        }
         const QString title = MapExt(Europe).title();
 
         const auto box = mapviewtest::answerNextBox(QMessageBox::Ok, 20000);
@@ -155,11 +181,12 @@ private slots:
         QCOMPARE(ZRViewObject::lastLoadedMapId(), Europe);
 
         back.dismiss();
-        QVERIFY(QFile::rename(idx + ".away", idx));
+        QVERIFY(putBack());
         view()->loadStartMap();
         QTRY_COMPARE(view()->mapId(), Europe);
         QVERIFY(settle());
         QVERIFY(view()->scaleBar()->isShown());
+        QCOMPARE(view()->scene()->imageSize(), MapExt(Europe).imageSize());
         QCOMPARE(view()->legendeManager()->legendId(), Europe);
     }
 
