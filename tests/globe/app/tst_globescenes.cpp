@@ -440,12 +440,18 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
         told << r.mText;
         return 0;
     });
+    const QString deleted = QString::fromUtf8(GetText(3043));
+    const QString notDeleted = QString::fromUtf8(GetText(3044));
     for (const SDeleteCase &c : deletions) {
         told.clear();
         QVERIFY(server.Control(c.mSwitches));
         zedore->SlotSzeneLoeschen("Probe");
-        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 30000);
-        QCOMPARE(told.first(), QString::fromUtf8(GetText(c.mText)));
+        // The list asked for after the answer may still meet the previous row's switch and
+        // say so; what counts is which of the two deletion texts is told.
+        const QString expected = QString::fromUtf8(GetText(c.mText));
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(expected), 30000);
+        QVERIFY2(!told.contains(expected == deleted ? notDeleted : deleted),
+            qPrintable(told.join(" | ")));
     }
     QVERIFY(server.Control("empty=0"));
     zedore->hide();
