@@ -109,3 +109,15 @@ void NetworkErrorReport::show(const QString &extra, QWidget *parent) const
     }
     QMessageBox::information(parent, tr("Achtung"), message(extra), QMessageBox::Ok);
 }
+
+bool NetworkErrorReport::isServerError(int httpStatus)
+{
+    return httpStatus >= 400 && httpStatus != 407;
+}
+
+QString NetworkErrorReport::serverErrorText(int httpStatus)
+{
+    return tr("Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es "
+              "später noch einmal.")
+        .arg(httpStatus);
+}

@@ -110,13 +110,21 @@ void ProxyTest::slotFinished(QNetworkReply *reply)
     QApplication::restoreOverrideCursor();
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
+        const TransferGuard *guard = TransferGuard::of(reply);
+        const bool stalled = guard && guard->failure() != TransferGuard::NoFailure;
+        // The server was reached through the proxy and answered with an error: neither the
+        // connection nor the proxy settings are at fault.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!stalled && NetworkErrorReport::isServerError(status)) {
+            ZRNetworkManager::information(
+                tr("Achtung"), NetworkErrorReport::serverErrorText(status));
+            return;
+        }
         NetworkErrorReport *report
             = ZRNetworkManager::instance() ? ZRNetworkManager::instance()->errorReport() : nullptr;
         NetworkErrorReport local;
         if (!report)
             report = &local;
-        const TransferGuard *guard = TransferGuard::of(reply);
-        const bool stalled = guard && guard->failure() != TransferGuard::NoFailure;
         report->set(int(stalled ? TransferGuard::errorCode(guard->failure()) : reply->error()),
             failureText());
         report->show(QString());

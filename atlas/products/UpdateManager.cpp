@@ -10,6 +10,7 @@
 #include "core/ShellOpen.h"
 #include "core/XmlContent.h"
 #include "mainwindow/kit/QProgressIndicator.h"
+#include "products/NetworkErrorReport.h"
 #include "products/ProduktParser.h"
 #include "products/UpdateParser.h"
 #include "products/VersionCompare.h"
@@ -206,15 +207,12 @@ void UpdateManager::retryAfterNotice(int kind)
     }
     const Parser2 *parser = kind == VersionRequest ? static_cast<Parser2 *>(versionParser())
                                                    : static_cast<Parser2 *>(updateParser());
-    if (parser->httpStatus >= 400) {
+    if (NetworkErrorReport::isServerError(parser->httpStatus)) {
         // The server was reached and answered with an error: no network setting mends that,
         // and asking again at once would only meet the same answer.
         const auto box = Messages::create();
         box->information(updateTopWidget(), tr("Achtung"),
-            tr("Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es "
-               "später noch einmal.")
-                .arg(parser->httpStatus),
-            QMessageBox::Ok);
+            NetworkErrorReport::serverErrorText(parser->httpStatus), QMessageBox::Ok);
         request(LocalList, editionId());
         return;
     }

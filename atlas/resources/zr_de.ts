@@ -1446,6 +1446,10 @@ Fehler: %1</translation>
         <translation>Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre Netzwerkverbindung.</translation>
     </message>
     <message>
+        <source>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</source>
+        <translation>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
         <source>Keine Fehler</source>
         <translation>Keine Fehler</translation>
     </message>
@@ -2364,10 +2368,6 @@ Download gestartet:
 </context>
 <context>
     <name>UpdateManager</name>
-    <message>
-        <source>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</source>
-        <translation>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</translation>
-    </message>
     <message>
         <source>Achtung</source>
         <translation>Achtung</translation>

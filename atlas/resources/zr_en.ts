@@ -1446,6 +1446,10 @@ Error: %1</translation>
         <translation>Possible fault in the network connection. Please check your network connection.</translation>
     </message>
     <message>
+        <source>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</source>
+        <translation>The server answered with an error (HTTP %1). Please try again later.</translation>
+    </message>
+    <message>
         <source>Keine Fehler</source>
         <translation>No errors</translation>
     </message>
@@ -2364,10 +2368,6 @@ Download started:
 </context>
 <context>
     <name>UpdateManager</name>
-    <message>
-        <source>Der Server hat mit einem Fehler geantwortet (HTTP %1). Bitte versuchen Sie es später noch einmal.</source>
-        <translation>The server answered with an error (HTTP %1). Please try again later.</translation>
-    </message>
     <message>
         <source>Achtung</source>
         <translation>Attention</translation>

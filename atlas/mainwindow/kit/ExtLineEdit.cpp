@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include <utility>
+
 ClearButton::ClearButton(QWidget *parent)
     : QToolButton(parent)
 {
@@ -54,6 +56,7 @@ ExtLineEdit::ExtLineEdit(QWidget *parent)
     clear = new ClearButton(this);
     connect(clear, &QAbstractButton::clicked, edit, &QLineEdit::clear);
     connect(edit, &QLineEdit::textChanged, clear, &ClearButton::textChanged);
+    edit->installEventFilter(this);
 }
 
 void ExtLineEdit::retranslate()
@@ -130,7 +133,18 @@ void ExtLineEdit::focusOutEvent(QFocusEvent *event)
 
 void ExtLineEdit::keyPressEvent(QKeyEvent *event)
 {
+    // A key the edit already had would reach it twice: Return would be pressed twice.
+    if (event == std::exchange(keyAtEdit, nullptr))
+        return;
     static_cast<QObject *>(edit)->event(event);
+}
+
+bool ExtLineEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only what is delivered to the edit passes here, never what this frame hands it.
+    if (watched == edit)
+        keyAtEdit = event->type() == QEvent::KeyPress ? event : nullptr;
+    return QWidget::eventFilter(watched, event);
 }
 
 void ExtLineEdit::inputMethodEvent(QInputMethodEvent *event)

@@ -39,8 +39,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QWidget *leftWidget = nullptr;
     QLineEdit *edit;
     ClearButton *clear;
+
+private:
+    // A key press delivered to the inner edit itself, which comes on to this frame when the
+    // edit leaves it (Return); the frame hands only its own keys to the edit.
+    const QEvent *keyAtEdit = nullptr;
 };

@@ -1,5 +1,6 @@
 // Proxy settings, the proxy login and the proxy test, against our local content server in
 // its proxy mode (Basic login, CONNECT tunnels) on 127.0.0.1.
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ProxySettingWidget.h"
@@ -251,25 +252,31 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("dialogs");
+        QTest::addColumn<bool>("tunnel");
         const QString passed = QStringLiteral("Information|Der Proxy-Test war erfolgreich.");
-        QTest::newRow("given login passes") << QStringList {ProxyLogin} << passed << 1;
+        const QString refused = QStringLiteral("Achtung|Proxyfehler: Der Proxyserver verlangt "
+                                               "nach einer Authentifizierung oder hat diese "
+                                               "nicht akzeptiert.");
+        QTest::newRow("given login passes") << QStringList {ProxyLogin} << passed << 1 << true;
         QTest::newRow("wrong then right")
-            << QStringList {"lehrer:falsch", ProxyLogin} << passed << 2;
-        QTest::newRow("cancel") << QStringList {"cancel"}
-                                << "Achtung|Proxyfehler: Der Proxyserver verlangt nach einer "
-                                   "Authentifizierung oder hat diese nicht akzeptiert."
-                                << 1;
+            << QStringList {"lehrer:falsch", ProxyLogin} << passed << 2 << true;
+        QTest::newRow("cancel") << QStringList {"cancel"} << refused << 1 << true;
+        // The proxy's own 407 answer to a plain request is no error of the server.
+        QTest::newRow("cancel, plain http") << QStringList {"cancel"} << refused << 1 << false;
     }
     void loginDialogAnswersTheProxy()
     {
         QFETCH(QStringList, answers);
         QFETCH(QString, box);
         QFETCH(int, dialogs);
-        if (!m_tls.port())
+        QFETCH(bool, tunnel);
+        if (tunnel && !m_tls.port())
             QSKIP("no TLS support in this Qt build");
-        // The test fetches the https content server through the proxy's tunnel; the server's
-        // name does not resolve, so only the proxy can reach it.
-        ZRNetworkManager::setContentServer(tlsServer());
+        // The test fetches the content server through the proxy (https through its tunnel);
+        // the server's name does not resolve, so only the proxy can reach it.
+        ZRNetworkManager::setContentServer(tunnel
+                ? tlsServer()
+                : QStringLiteral("http://%1:%2").arg(TlsHost).arg(m_content.port()));
         setRecord(ProxySettings::ManualProxy, "127.0.0.1", m_proxy.port());
         QSignalSpy accepted(
             m_manager->proxyAuthentication(), &ProxyAuthentication::signalProxyAuthAccepted);
@@ -361,29 +368,40 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("language");
         const QString passed = QStringLiteral("Information|Der Proxy-Test war erfolgreich.");
         const QString failed = QStringLiteral(
             "Achtung|Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.");
-        QTest::newRow("seven bytes") << "contest=KARTOVI" << failed;
-        QTest::newRow("the prefix alone") << "contest=KARTOVIA" << passed;
-        QTest::newRow("prefix and more") << "contest=KARTOVIA%20und%20mehr" << passed;
-        QTest::newRow("another page") << "contest=%3Chtml%3EKARTOVIA" << failed;
+        QTest::newRow("seven bytes") << "contest=KARTOVI" << failed << "de";
+        QTest::newRow("the prefix alone") << "contest=KARTOVIA" << passed << "de";
+        QTest::newRow("prefix and more") << "contest=KARTOVIA%20und%20mehr" << passed << "de";
+        QTest::newRow("another page") << "contest=%3Chtml%3EKARTOVIA" << failed << "de";
+        // The server was reached and answered with an error: no network setting is at fault.
         QTest::newRow("server error")
             << "status=500"
-            << "Achtung|Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre "
-               "Netzwerkverbindung.\n\nDetails: Der Proxy-Test ist fehlgeschlagen. Bitte "
-               "überprüfen Sie Ihre Angaben.\n\n\n";
+            << "Achtung|Der Server hat mit einem Fehler geantwortet (HTTP 500). Bitte versuchen "
+               "Sie es später noch einmal."
+            << "de";
+        QTest::newRow("server unavailable, English")
+            << "status=503"
+            << "Attention|The server answered with an error (HTTP 503). Please "
+               "try again later."
+            << "en";
         // A proxy that takes the connection and stays silent.
         QTest::newRow("never answering")
             << "stall=1"
             << "Achtung|Netzwerkfehler: Die Verbindung zum Server konnte nicht hergestellt "
                "werden (Zeit abgelaufen).\n\nDetails: Der Proxy-Test ist fehlgeschlagen. Bitte "
-               "überprüfen Sie Ihre Angaben.\n\n\n";
+               "überprüfen Sie Ihre Angaben.\n\n\n"
+            << "de";
     }
     void proxyTestJudgesTheAnswer()
     {
         QFETCH(QString, control);
         QFETCH(QString, box);
+        QFETCH(QString, language);
+        QVERIFY(setLanguage(language));
+        const auto german = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
         setRecord(ProxySettings::NoProxy);
         QVERIFY(m_content.control(control));
         ZRNetworkManager::setTransferIdleTimeout(1000);

@@ -202,6 +202,9 @@ private slots:
             << "status=503" << true << 0
             << "Achtung|Der Server hat mit einem Fehler geantwortet (HTTP 503). Bitte versuchen "
                "Sie es später noch einmal.";
+        // A proxy that wants a login the user does not give answers 407: a setting of this
+        // machine, no fault of the server.
+        QTest::newRow("proxy wants a login, refused") << "proxy login" << false << 1 << QString();
     }
     void interactiveCheckAsksOnNetworkFailure()
     {
@@ -210,15 +213,25 @@ private slots:
         QFETCH(int, expectedNotices);
         QFETCH(QString, expectedBox);
         nettest::ContentServer stopped;
+        nettest::ContentServer proxy;
         if (fault == QLatin1String("stopped")) {
             QVERIFY(stopped.start({}));
             stopped.stop();
             ZRNetworkManager::setContentServer(stopped.base());
+        } else if (fault == QLatin1String("proxy login")) {
+            QVERIFY(proxy.start({"--proxy-auth", "lehrer:tafel"}));
+            QNetworkProxy::setApplicationProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
+            // A name that does not resolve: only the proxy can be asked.
+            ZRNetworkManager::setContentServer(
+                QStringLiteral("http://content.kartovia.invalid:%1").arg(m_server.port()));
         } else {
             QVERIFY(m_server.control(fault));
         }
-        const auto restore
-            = qScopeGuard([&] { ZRNetworkManager::setContentServer(m_server.base()); });
+        const auto restore = qScopeGuard([&] {
+            QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+            ZRNetworkManager::setContentServer(m_server.base());
+        });
         int notices = 0;
         nettest::ModalAnswerer answerer(nettest::answerNetworkNotice(notices, [&] {
             if (accept)
@@ -227,8 +240,8 @@ private slots:
         }));
         UpdateManager manager;
         QVERIFY(runCheck(manager, "7", "10", true));
+        QCOMPARE(answerer.boxes.join(QLatin1Char('\n')), expectedBox);
         QCOMPARE(notices, expectedNotices);
-        QCOMPARE(answerer.boxes, expectedBox.isEmpty() ? QStringList() : QStringList {expectedBox});
         QVERIFY(!manager.failed);
         QVERIFY(manager.updates().contains("karte#7"));
         QCOMPARE(manager.updates().contains("karte#9"), expectedNotices > 0 && accept);

@@ -359,6 +359,67 @@ private slots:
         QCOMPARE(results->ui->lblSearchCounter->text(), counted);
     }
 
+    // One Return in the window's own field is one search, whether the key comes to the field's
+    // line edit itself or through the window to the field holding the focus: on a register
+    // another program holds locked the teacher waits for one read, logged once.
+    void oneReturnIsOneSearch()
+    {
+        results->show();
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::MergedChannels);
+        holder.start(
+            QStringLiteral("sqlite3"), {produkt()->path(ProduktFileStructure::RegisterDatabase)});
+        QVERIFY(holder.waitForStarted());
+        auto release = qScopeGuard([&] {
+            holder.write("COMMIT;\n");
+            holder.closeWriteChannel();
+            holder.waitForFinished();
+            // Opened as the catalogue's load at start opens it, for the tests that follow.
+            results->registerSearch()->initialize();
+        });
+        holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        QByteArray said;
+        QTRY_VERIFY((said += holder.readAll()).contains("held"));
+        QVERIFY2(!said.toLower().contains("error"), said.constData());
+
+        static int unread = 0;
+        static QtMessageHandler previous = nullptr;
+        unread = 0;
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (message.startsWith(QLatin1String("'register' could not be read")))
+                    ++unread;
+                else
+                    previous(type, context, message);
+            });
+        auto handlerBack = qScopeGuard([] { qInstallMessageHandler(previous); });
+
+        QLineEdit *own = results->ui->searchLine->lineEdit();
+        own->clear();
+        QTest::mouseClick(own, Qt::LeftButton);
+        QTRY_VERIFY(results->ui->searchLine->hasFocus());
+        QWindow *keyboard = results->window()->windowHandle();
+        QVERIFY(keyboard);
+        // A text not searched before: the one shown last is not searched again.
+        for (const char c : QByteArray("Bremen"))
+            QTest::keyClick(keyboard, c);
+        QCOMPARE(own->text(), QStringLiteral("Bremen"));
+        QTest::keyClick(own, Qt::Key_Return);
+        const QAbstractItemModel *table = results->ui->tvAllMaps->model();
+        QCOMPARE(table->index(0, ResultView2::NameColumn).data().toString(),
+            QStringLiteral("Das Register konnte nicht gelesen werden."));
+        QCOMPARE(unread, 1);
+        // A search that could not read is searched again: once for each key, the keypad's
+        // Enter as Return.
+        QTest::keyClick(keyboard, Qt::Key_Return);
+        QCOMPARE(unread, 2);
+        QTest::keyClick(own, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(unread, 3);
+        QCOMPARE(table->index(0, ResultView2::NameColumn).data().toString(),
+            QStringLiteral("Das Register konnte nicht gelesen werden."));
+    }
+
     // The hit a user clicked stays readable: its text against the selection's background,
     // both read from the drawn table, at least 4.5:1.
     void selectedHitReadable()
