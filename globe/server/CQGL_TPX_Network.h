@@ -8,6 +8,7 @@
 
 #include "server/SOsmTile.h"
 #include "util/CSegment.h"
+#include "util/RetryPause.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -108,10 +109,15 @@ public:
 
     // False for a kind outside 0 to 6; otherwise the request is sent and registered.
     bool RequestOsmTile(SOsmTile tile);
+    // Whether a request for this tile is still waiting for its reply.
+    bool IsOsmTileRequested(const SOsmTile &tile) const;
 
     int GetSegmentRequestCount() const { return int(mSegmentRequests.size()); }
     // Whether a query for this segment is still waiting for its reply.
     bool IsSegmentRequested(const CSegment &segment) const;
+    // Whether a town segment may be asked for now: after a failed query the town queries rest
+    // (the server gone, the reply cut or refused).
+    bool MayRequestTownSegment() const { return mTownPause.MayAsk(); }
     // Forgets the town-segment queries; their replies are read and discarded later.
     void ClearSegmentRequests();
     // Empties the tile registrations and aborts their replies; nothing is delivered.
@@ -134,6 +140,7 @@ public:
     std::map<QNetworkReply *, SOsmRequest> mOsmReplies;
     bool mVersionInfoOk = false;
     std::list<SSegmentRequest> mSegmentRequests;
+    CRetryPause mTownPause;
     std::list<SNetRequest> mFileRequests;
 
 signals:
@@ -147,6 +154,8 @@ signals:
     void SignalSetLegendeTowns();
     void SignalMaterialReceived(QByteArray *qb);
     void SignalOsmTileReceived(QByteArray *qb, const SOsmTile &osm, EContentType COntentType, int);
+    // A tile request ended without a tile's answer (network error, error status).
+    void SignalOsmTileFailed(const SOsmTile &osm);
 
 public slots:
     void SlotRequestFinished(QNetworkReply *reply);

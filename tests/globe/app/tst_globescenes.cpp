@@ -5,8 +5,8 @@
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 // A scene saved in the main widget (built in this process) names the map shown then, also
-// one loaded by a hand-off file, and brings that map back when reopened; saving again under a
-// name with an umlaut asks first.
+// one loaded by a hand-off file, and brings that map back when reopened; an answer that is no
+// scene keeps that map; saving again under a name with an umlaut asks first.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
