@@ -382,6 +382,7 @@ public slots:
     void SlotStartNeueVersion() { }
     void SlotStartZugangsDaten() { }
     void SlotOsmTileReceived(QByteArray *data, const SOsmTile &tile, EContentType type, int);
+    void SlotOsmTileFailed(const SOsmTile &tile);
     void SlotOsmTransparenz(int value);
     void SlotOsmRefresh() { }
     void SlotSetOsmMode(bool on);

@@ -234,6 +234,9 @@ bool CQGL_VeltmarZedore::ProcessEventList()
 void CQGL_VeltmarZedore::RequestTownSegments(int count)
 {
     for (int i = 0; i < count;) {
+        // After a failed query the segments wait in their queue.
+        if (!mNetworkOsm->MayRequestTownSegment())
+            return;
         CSegment segment(0, 0, -1, 8);
         if (!mEngine->GetTownRequest(segment, 9))
             return;

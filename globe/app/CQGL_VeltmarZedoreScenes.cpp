@@ -226,6 +226,12 @@ void CQGL_VeltmarZedore::SlotSzeneAus()
 
 void CQGL_VeltmarZedore::ActivateSzeneData(const QByteArray &data)
 {
+    // An answer that is no scene (the scene gone from the server, a portal's page) leaves the
+    // map and the drawings on the globe.
+    if (!CTPXSzene::HoldsDocument(data.constData(), data.size())) {
+        ShowMessageBoxText(QString::fromUtf8(GetText(kTextSceneNotLoaded)));
+        return;
+    }
     mEngine->ToolDelete(ETOOLDELETE_SYMBOLS, 0);
     SlotKartenAus();
     SDocSzene doc;

@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace {
 
 QMutex gOsmMutex;
@@ -35,6 +37,13 @@ void CQGL_VeltmarZedore::GetOsmSegment()
     const bool busy = mMapsXml && mMapsXml->IsSegmentLoading();
     mEngine->CollectOsmTiles(mEngine->GetOsmMode(), z, mEngine->mFrontLong, mEngine->mFrontLati,
         mOsmQueue.Requests(), busy);
+    // A tile still on its way is not asked for a second time.
+    if (mNetworkOsm) {
+        std::deque<SOsmTile> &queued = mOsmQueue.Requests();
+        queued.erase(std::remove_if(queued.begin(), queued.end(),
+                         [this](const SOsmTile &t) { return mNetworkOsm->IsOsmTileRequested(t); }),
+            queued.end());
+    }
     UpdateVisibleOsmPositions(z, mEngine->mFrontLong, mEngine->mFrontLati, mEngine->mTilt);
     mEngine->StartTileLoadBar(float(mOsmQueue.Requests().size()));
     // Towns of newly visible positions are queued for request; those already held are drawn.
@@ -47,8 +56,14 @@ void CQGL_VeltmarZedore::ProcessOsmRequestDeque()
 {
     COsmRequestQueue::SHooks hooks;
     hooks.mSend = [this](const SOsmTile &tile) {
-        if (mNetworkOsm)
-            mNetworkOsm->RequestOsmTile(tile);
+        if (!mNetworkOsm)
+            return;
+        if (!mEngine->OsmTileMayGo(tile)) {
+            // Its kind failed since the tile was queued.
+            mOsmQueue.Answered();
+            return;
+        }
+        mNetworkOsm->RequestOsmTile(tile);
     };
     hooks.mReleaseSlots = [this]() { mEngine->ReleaseOsmSlots(); };
     hooks.mRetrigger = [this]() {
@@ -79,6 +94,9 @@ void CQGL_VeltmarZedore::SlotOsmTileReceived(
         return;
     makeCurrent();
     QMutexLocker lock(&gOsmMutex);
+    // The server answers again: the tiles that waited for it are asked at the next tick.
+    if (mEngine->OsmTilesPausing(tile.mKind))
+        mEngine->mSettleCount = 1;
     const bool stored = data ? mEngine->SetOsmTile(data->constData(), data->size(), tile, type)
                              : mEngine->SetEmptyOsmTile(tile);
     // The tiles go on being shown from memory: the teacher hears of the full disk once.
@@ -86,6 +104,18 @@ void CQGL_VeltmarZedore::SlotOsmTileReceived(
         mOsmCacheFullTold = true;
         TellFileNotWritten(mEngine->OsmCacheDataPath());
     }
+}
+
+void CQGL_VeltmarZedore::SlotOsmTileFailed(const SOsmTile &tile)
+{
+    // The tiles of its kind still queued rest with it; the others go on.
+    mOsmQueue.Answered();
+    QMutexLocker lock(&gOsmMutex);
+    mEngine->OsmTileFailed(tile);
+    std::deque<SOsmTile> &queued = mOsmQueue.Requests();
+    queued.erase(std::remove_if(queued.begin(), queued.end(),
+                     [&tile](const SOsmTile &t) { return t.mKind == tile.mKind; }),
+        queued.end());
 }
 
 void CQGL_VeltmarZedore::SlotOsmTransparenz(int value)

@@ -368,6 +368,12 @@ public:
     void SetCachedOsmTiles();
     void ClearOsmCacheDeque();
     size_t OsmCacheDequeSize() const;
+    // The request got no answer; tiles of its kind rest a while before they are asked again.
+    void OsmTileFailed(const SOsmTile &tile);
+    // Whether the tile's request may go now (tiles of a kind that failed wait); false when not.
+    bool OsmTileMayGo(const SOsmTile &tile);
+    // Whether tiles of that kind wait after a failure.
+    bool OsmTilesPausing(int kind) const;
     // The server has no such tile; false as SetOsmTile.
     bool SetEmptyOsmTile(const SOsmTile &tile);
     // The base tile kind (aerial or relief) by another name: the tile server the globe asks.

@@ -88,6 +88,7 @@ void CG3D_Engine::CollectOsmTiles(
     std::vector<SOsmTile> candidates;
     mOsmApi->GetVisibleTiles(server, zoom, lon, lat, mTilt, candidates, busy);
     std::set<std::tuple<int, int, int, int>> seen;
+    std::set<int> asking;
     for (const SOsmTile &t : candidates) {
         if (!seen.insert(std::make_tuple(t.mKind, t.mZoom, t.mY, t.mX)).second)
             continue;
@@ -100,15 +101,42 @@ void CG3D_Engine::CollectOsmTiles(
             // that did not come leaves its place to the coarser picture.
             if (!answer->mDropped || !isBaseKind(t.mKind))
                 mOsmCacheDeque->push_back({t, 0, 0, true});
-        } else {
+        } else if (!mOsmApi->SessionTiles().Pausing(t.mKind)
+            || (mOsmApi->SessionTiles().MayAsk(t.mKind) && asking.insert(t.mKind).second)) {
+            // After a failure one tile asks for its kind.
             requests.push_back(t);
         }
     }
 }
 
+void CG3D_Engine::OsmTileFailed(const SOsmTile &tile)
+{
+    if (mOsmApi)
+        mOsmApi->SessionTiles().Failed(tile.mKind);
+}
+
+bool CG3D_Engine::OsmTilesPausing(int kind) const
+{
+    return mOsmApi && mOsmApi->SessionTiles().Pausing(kind);
+}
+
+bool CG3D_Engine::OsmTileMayGo(const SOsmTile &tile)
+{
+    if (!mOsmApi)
+        return true;
+    COsmSessionTiles &session = mOsmApi->SessionTiles();
+    if (!session.MayAsk(tile.mKind))
+        return false;
+    session.Asked(tile.mKind);
+    return true;
+}
+
 bool CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType)
 {
-    if (!mOsmApi || tile.mZoom > mOsmApi->mCurrentLevel)
+    if (!mOsmApi)
+        return true;
+    mOsmApi->SessionTiles().Answered(tile.mKind);
+    if (tile.mZoom > mOsmApi->mCurrentLevel)
         return true;
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     const size_t count = size_t(size > 0 ? size : 0);
@@ -262,6 +290,7 @@ bool CG3D_Engine::SetEmptyOsmTile(const SOsmTile &tile)
 {
     if (!mOsmApi)
         return true;
+    mOsmApi->SessionTiles().Answered(tile.mKind);
     mOsmApi->SetTexture(nullptr, tile);
     SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (mOsmApi->AddToCache(tile, nullptr, 0) >= 0)

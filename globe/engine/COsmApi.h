@@ -92,6 +92,7 @@ public:
     bool MarkCacheSegmentInvalid(const SOsmTile &tile);
     CSegmentCache &Cache() { return mCache; }
     COsmSessionTiles &SessionTiles() { return mSessionTiles; }
+    const COsmSessionTiles &SessionTiles() const { return mSessionTiles; }
 
     // Tile choice.
     void GetVisibleTiles(int server, int zoom, double lon, double lat, double tilt,

@@ -40,3 +40,15 @@ void COsmSessionTiles::put(const SOsmTile &tile, SOsmSessionTile answer)
         mTiles.erase(oldest);
     }
 }
+
+bool COsmSessionTiles::Pausing(int kind) const
+{
+    const auto found = mPauses.find(kind);
+    return found != mPauses.end() && found->second.Pausing();
+}
+
+bool COsmSessionTiles::MayAsk(int kind) const
+{
+    const auto found = mPauses.find(kind);
+    return found == mPauses.end() || found->second.MayAsk();
+}

@@ -1,10 +1,13 @@
 // Tile answers the disk cache does not hold, kept until the program ends: a reply that was
 // dropped (bytes that are no tile) and one that could not be written (a full disk, with its
 // bytes). A tile kept here counts as answered, so the tile pass neither asks for it again nor
-// leaves its position waiting for it.
+// leaves its position waiting for it. A request that got no answer (the server gone, the
+// reply cut or refused) rests its kind: no tile of it is asked before a pause that doubles
+// with each failure, then one tile asks, and the others follow once an answer of the kind came.
 #pragma once
 
 #include "server/SOsmTile.h"
+#include "util/RetryPause.h"
 
 #include <cstddef>
 #include <deque>
@@ -31,12 +34,20 @@ public:
     const SOsmSessionTile *Find(const SOsmTile &tile) const;
     size_t Count() const { return mTiles.size(); }
 
+    void Failed(int kind) { mPauses[kind].Failed(); }
+    bool Pausing(int kind) const;
+    bool MayAsk(int kind) const;
+    void Asked(int kind) { mPauses[kind].Asked(); }
+    // An answer of that kind came: the server is there, its tiles may be asked again.
+    void Answered(int kind) { mPauses.erase(kind); }
+
 private:
     typedef std::tuple<int, int, int, int> Key;
     static Key keyOf(const SOsmTile &tile) { return Key(tile.mKind, tile.mZoom, tile.mX, tile.mY); }
     void put(const SOsmTile &tile, SOsmSessionTile answer);
 
     std::map<Key, SOsmSessionTile> mTiles;
+    std::map<int, CRetryPause> mPauses;
     std::deque<Key> mOrder;
     size_t mBytes = 0;
 };

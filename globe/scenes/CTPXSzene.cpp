@@ -280,20 +280,36 @@ int CTPXSzene::WriteXmlFile(const std::string &path, bool withHeader)
 
 // Reading ------------------------------------------------------------------------------------
 
+namespace {
+
+// The scene's document element; null when the bytes hold none.
+Element *readDocument(CXml &xml, const char *data, int length)
+{
+    // Texts are written with only <, > and & escaped, so a quote in a name is plain text.
+    xml.SetQuotedSections(false);
+    // The upload header holds the name unescaped; a "<" there must not reach the parser.
+    const int body = data && length > 0 ? UploadHeaderLength(data, length) : 0;
+    // A length of 0 would make the parser read a file of that name.
+    if (data && length > body && xml.Read(data + body, length - body))
+        return firstBelow(xml, nullptr, "document");
+    return nullptr;
+}
+
+} // namespace
+
+bool CTPXSzene::HoldsDocument(const char *data, int length)
+{
+    CXml xml;
+    return readDocument(xml, data, length) != nullptr;
+}
+
 void CTPXSzene::ParseXmlContent(const char *data, int length)
 {
     mErrorCount = 0;
     mRefusedLines = 0;
     mDocPage = 0;
     CXml xml;
-    // Texts are written with only <, > and & escaped, so a quote in a name is plain text.
-    xml.SetQuotedSections(false);
-    Element *document = nullptr;
-    // The upload header holds the name unescaped; a "<" there must not reach the parser.
-    const int body = data && length > 0 ? UploadHeaderLength(data, length) : 0;
-    // A length of 0 would make the parser read a file of that name.
-    if (data && length > body && xml.Read(data + body, length - body))
-        document = firstBelow(xml, nullptr, "document");
+    Element *document = readDocument(xml, data, length);
     if (!document) {
         if (!mTempFolder.empty())
             WriteFileAtomically((mTempFolder + "/xmltest.txt").c_str(), data ? data : "",

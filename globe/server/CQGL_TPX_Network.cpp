@@ -100,6 +100,8 @@ CQGL_TPX_Network::CQGL_TPX_Network(QObject *zedore)
         SLOT(SlotMaterialReceived(QByteArray *)));
     connect(this, SIGNAL(SignalOsmTileReceived(QByteArray *, const SOsmTile &, EContentType, int)),
         zedore, SLOT(SlotOsmTileReceived(QByteArray *, const SOsmTile &, EContentType, int)));
+    connect(this, SIGNAL(SignalOsmTileFailed(const SOsmTile &)), zedore,
+        SLOT(SlotOsmTileFailed(const SOsmTile &)));
 }
 
 CQGL_TPX_Network::~CQGL_TPX_Network()
@@ -165,6 +167,7 @@ void CQGL_TPX_Network::RequestTownSegment(const CSegment &segment, int language)
     path << kTownScript << "?orte=1"
          << "&level=" << segment.level << "&xs=" << segment.xs << "&ys=" << segment.ys
          << "&lang=" << language;
+    mTownPause.Asked();
     ReceiveSegment(segment, path.str());
 }
 
@@ -302,6 +305,14 @@ bool CQGL_TPX_Network::RequestOsmTile(SOsmTile tile)
     return true;
 }
 
+bool CQGL_TPX_Network::IsOsmTileRequested(const SOsmTile &tile) const
+{
+    return std::any_of(mOsmReplies.begin(), mOsmReplies.end(), [&tile](const auto &entry) {
+        const SOsmTile &t = entry.second.mTile;
+        return t.mKind == tile.mKind && t.mZoom == tile.mZoom && t.mX == tile.mX && t.mY == tile.mY;
+    });
+}
+
 bool CQGL_TPX_Network::IsSegmentRequested(const CSegment &segment) const
 {
     return std::any_of(
@@ -378,6 +389,8 @@ void CQGL_TPX_Network::deliverTile(
                 + " datasize=" + std::to_string(qb->size()));
         }
         emit SignalOsmTileReceived(qb.get(), request.mTile, delivered, request.mSendTime);
+    } else if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalOsmTileFailed))) {
+        emit SignalOsmTileFailed(request.mTile);
     }
     mOsmReplies.erase(reply);
 }
@@ -409,7 +422,16 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         const bool versionFailed = reply == mIdVersion;
         if (versionFailed)
             mVersionUnreachable = status == 0;
+        // A cancelled tile is no longer registered and is not reported.
+        const bool tileFailed = tile != mOsmReplies.end();
+        const SOsmTile failedTile = tileFailed ? tile->second.mTile : SOsmTile {};
+        if (std::any_of(mSegmentRequests.begin(), mSegmentRequests.end(),
+                [reply](const SSegmentRequest &r) { return r.mReply == reply; }))
+            mTownPause.Failed();
         dropRegistrations(reply);
+        if (tileFailed
+            && hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalOsmTileFailed)))
+            emit SignalOsmTileFailed(failedTile);
         // The start screen waits for the version answer; an unreachable server must end that
         // wait the way an unreadable answer does, with a word to the user.
         if (versionFailed
@@ -444,6 +466,7 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
             std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
             // A copy: the receiver may clear the list while it holds the segment.
             CSegment segment = found->mSegment;
+            mTownPause.Answered();
             if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalSegmentData)))
                 emit SignalSegmentData(qb.release(), segment);
             trace("Removing segment");

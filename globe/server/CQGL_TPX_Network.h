@@ -8,6 +8,7 @@
 
 #include "server/SOsmTile.h"
 #include "util/CSegment.h"
+#include "util/RetryPause.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -108,10 +109,15 @@ public:
 
     // False for a kind outside 0 to 6; otherwise the request is sent and registered.
     bool RequestOsmTile(SOsmTile tile);
+    // Whether a request for this tile is still waiting for its reply.
+    bool IsOsmTileRequested(const SOsmTile &tile) const;
 
     int GetSegmentRequestCount() const { return int(mSegmentRequests.size()); }
     // Whether a query for this segment is still waiting for its reply.
     bool IsSegmentRequested(const CSegment &segment) const;
+    // Whether a town segment may be asked for now: after a failed query the town queries rest
+    // (the server gone, the reply cut or refused).
+    bool MayRequestTownSegment() const { return mTownPause.MayAsk(); }
     // Forgets the town-segment queries; their replies are read and discarded later.
     void ClearSegmentRequests();
     // Empties the tile registrations and aborts their replies; nothing is delivered.
@@ -136,6 +142,7 @@ public:
     // The last version request failed before any HTTP answer came (no server, no route).
     bool mVersionUnreachable = false;
     std::list<SSegmentRequest> mSegmentRequests;
+    CRetryPause mTownPause;
     std::list<SNetRequest> mFileRequests;
 
 signals:
@@ -149,6 +156,8 @@ signals:
     void SignalSetLegendeTowns();
     void SignalMaterialReceived(QByteArray *qb);
     void SignalOsmTileReceived(QByteArray *qb, const SOsmTile &osm, EContentType COntentType, int);
+    // A tile request ended without a tile's answer (network error, error status).
+    void SignalOsmTileFailed(const SOsmTile &osm);
 
 public slots:
     void SlotRequestFinished(QNetworkReply *reply);

@@ -12,4 +12,6 @@ int GetTextLanguage();
 const char *GetText(unsigned int id);
 // "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es später noch einmal."
 constexpr unsigned int kTextServerUnreachable = 3004;
+// "Die Szene konnte nicht geladen werden."
+constexpr unsigned int kTextSceneNotLoaded = 3048;
 std::string TextBeforeBracket(const std::string &name);

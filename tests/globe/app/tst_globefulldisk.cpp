@@ -414,6 +414,10 @@ void TestGlobeFullDisk::tilesThatCannotBeCachedAreShownAndNotAskedAgain()
     QVERIFY(full.active());
     const qint64 stored = QFileInfo(data).size();
     QVERIFY(globerun::goAndLoadTiles(mZedore, 13.4, 52.5, 320));
+    // The server stopped in a test before: the tiles wait out a pause, then fill the view.
+    QVERIFY(
+        QTest::qWaitFor([&] { return globerun::shownTilePositions(mZedore).size() >= 4; }, 120000));
+    QVERIFY(globerun::goAndLoadTiles(mZedore, 13.4, 52.5, 320));
     const std::vector<SOsmTile> shown = globerun::shownTilePositions(mZedore);
     QVERIFY2(shown.size() >= 4, qPrintable(QString::number(shown.size())));
     QCOMPARE(QFileInfo(data).size(), stored);

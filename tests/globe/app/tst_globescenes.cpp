@@ -5,8 +5,8 @@
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 // A scene saved in the main widget (built in this process) names the map shown then, also
-// one loaded by a hand-off file, and brings that map back when reopened; saving again under a
-// name with an umlaut asks first.
+// one loaded by a hand-off file, and brings that map back when reopened; an answer that is no
+// scene keeps that map; saving again under a name with an umlaut asks first.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
@@ -393,6 +393,27 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     zedore->SlotSzeneAktivieren("Probe", ESZENE_USER);
     QTRY_VERIFY_WITH_TIMEOUT(germanyAsked() > asked, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
+
+    // An answer that is no scene (a portal's page, nothing) leaves the Germany map shown and
+    // says that the scene could not be loaded; the map was switched off first, and the
+    // teacher read "***** document tag not found".
+    for (const QString fault : {"fakejpeg=/cgi-bin/ifuserscenes", "empty=1"}) {
+        QStringList boxes;
+        SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
+            boxes << r.mText;
+            return 0;
+        });
+        const auto healed = qScopeGuard([&] {
+            SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+            server.Control(fault.section('=', 0, 0) + "=0");
+        });
+        QVERIFY(server.Control(fault));
+        zedore->SlotSzeneAktivieren("Probe", ESZENE_USER);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.isEmpty(), 15000);
+        QCOMPARE(boxes, QStringList {QString::fromUtf8("Die Szene konnte nicht geladen werden.")});
+        QCOMPARE(overlay(), QString("900100_020_1"));
+        QVERIFY(zedore->Engine()->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+    }
 
     // Saved again under a name with an umlaut through the menu: the upload names it in
     // Latin-1, and the save asks before the listed scene is replaced (answered "Nein" here).

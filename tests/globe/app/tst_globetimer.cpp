@@ -6,8 +6,9 @@
 // No tick draws more than one frame. Positions lost from the screen whose tiles are all in the
 // disk cache come back, after a move and with the queue's idle look at the unmoved view, which
 // then draws nothing. A view at 40 km keeps its elevation grids and, once filled, asks for
-// nothing, also when the grids or pictures come as pages or halved. A flight that reaches its
-// end shows its path again.
+// nothing, also when the grids or pictures come as pages or halved. A tile server that fails
+// (cut or refused replies) is asked at growing pauses, and the view fills by itself once it
+// answers again. A flight that reaches its end shows its path again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -29,6 +30,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -86,6 +88,8 @@ private slots:
     void idleLookPlacesCachedTilesThenRests();
     void anIdleViewAt40KmRests_data();
     void anIdleViewAt40KmRests();
+    void aFailingTileServerIsAskedLessAndLess_data();
+    void aFailingTileServerIsAskedLessAndLess();
     void aFlightThatEndsShowsItsPathAgain();
 
 private:
@@ -452,6 +456,75 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     for (int i = requests; i < seen.size(); ++i)
         late << seen[i].toObject()["target"].toString();
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
+}
+
+void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("towns"); // the town segments fail too
+    QTest::newRow("cut pictures") << 20.46 << 44.82 << "cut=/cgi-bin/PixmontTileCache.pl" << false;
+    QTest::newRow("all refused") << 21.01 << 52.23 << "status=503" << true;
+}
+
+// The tile server fails every picture (and town segment) of places not seen before. The
+// unmoved view goes on asking, at pauses that grow, and once the server answers again the view
+// fills by itself. The first tiles were asked for again at every look of the queue without
+// end, and the others never; every town segment was asked again at every look.
+void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(QString, fault);
+    QFETCH(bool, towns);
+    QTimer *timer = frameTimer();
+    QVERIFY(timer);
+    int ticks = 0;
+    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
+    const QString healed = fault.section('=', 0, 0) + "=0";
+    const auto done = qScopeGuard([&] {
+        disconnect(watch);
+        mServer.Control(healed);
+    });
+    QVERIFY(mServer.Control(fault));
+    const int requests = mServer.Requests().size();
+    QElapsedTimer clock;
+    clock.start();
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(lon, lat, 320, 0, 0);
+    engine->mSettleCount = 1;
+    // Four idle looks of the queue at the least.
+    QVERIFY(QTest::qWaitFor([&] { return ticks > 1700 && clock.elapsed() > 30000; }, 240000));
+    // Per layer and for the towns: the requests under way when the first failure came (8 at
+    // most), then one after each pause (5 s, doubling).
+    const int bound = 8 + 1 + int(std::log2(clock.elapsed() / 5000.0 + 1));
+    const QJsonArray seen = mServer.Requests();
+    QMap<QString, int> asked;
+    for (int i = requests; i < seen.size(); ++i) {
+        const QString target = seen[i].toObject()["target"].toString();
+        if (target.startsWith("/cgi-bin/PixmontTileCache.pl?"))
+            ++asked[target.section('?', 1).section('/', 0, 0)];
+        else if (towns && target.startsWith("/cgi-bin/segloader11tc?"))
+            ++asked["towns"];
+    }
+    QVERIFY(!towns || asked.contains("towns"));
+    QVERIFY(!asked.isEmpty());
+    for (auto it = asked.begin(); it != asked.end(); ++it)
+        QVERIFY2(it.value() <= bound,
+            qPrintable(
+                QString("%1: %2 requests, at most %3").arg(it.key()).arg(it.value()).arg(bound)));
+
+    QVERIFY(mServer.Control(healed));
+    QVERIFY(QTest::qWaitFor([&] { return shownPositions().size() >= 4; }, 240000));
+    QVERIFY(goAndLoad(lon, lat));
+    // The towns of the view come too.
+    const CQGL_TPX_Network *net = mZedore->NetworkOsm();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return engine->mTownEngine.mRequestQueue.empty() && net->GetSegmentRequestCount() == 0;
+        },
+        240000));
 }
 
 QTEST_MAIN(TestGlobeTimer)

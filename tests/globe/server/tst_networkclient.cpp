@@ -75,6 +75,7 @@ public:
         CSegment mSegment;
     };
     QList<SDelivery> mDeliveries;
+    QList<int> mFailedTiles;
     // Called inside a delivery, to act as the widget may.
     std::function<void()> mDuring;
 
@@ -121,6 +122,8 @@ public slots:
         mDeliveries << d;
         Q_UNUSED(time);
     }
+    // Kept apart from the deliveries: a failed tile brings no bytes.
+    void SlotOsmTileFailed(const SOsmTile &tile) { mFailedTiles << tile.mKind; }
 
 private:
     SDelivery take(const char *signal, QByteArray *qb)
@@ -260,6 +263,8 @@ private slots:
         QVERIFY(mClient->RequestOsmTile(tile(kind)));
         QVERIFY(settled(1));
         QCOMPARE(mReceiver->count("tile"), delivered ? 1 : 0);
+        // A tile that did not come is reported, so that its queue goes on.
+        QCOMPARE(mReceiver->mFailedTiles, delivered ? QList<int>() : QList<int> {kind});
         if (!delivered)
             return;
         const Receiver::SDelivery &d = mReceiver->mDeliveries.first();
@@ -298,6 +303,7 @@ private slots:
         QVERIFY(mClient->RequestOsmTile(tile(2))); // 512 bytes
         QVERIFY(settled(2));
         failedVersionIsAMissingReply();
+        QCOMPARE(mReceiver->mFailedTiles, QList<int> {2});
     }
 
     // A chunked reply names no size, and the progress reports that carry the running count
