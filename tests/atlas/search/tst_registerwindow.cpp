@@ -397,8 +397,12 @@ private slots:
 
         QLineEdit *own = results->ui->searchLine->lineEdit();
         own->clear();
+        // A click gives the field the focus only in the active window; on a busy machine the
+        // window may not be active yet.
+        results->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(results->window(), 20000));
         QTest::mouseClick(own, Qt::LeftButton);
-        QTRY_VERIFY(results->ui->searchLine->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(results->ui->searchLine->hasFocus(), 20000);
         QWindow *keyboard = results->window()->windowHandle();
         QVERIFY(keyboard);
         // A text not searched before: the one shown last is not searched again.

@@ -432,8 +432,13 @@ void TestGlobeFullDisk::tilesThatCannotBeCachedAreShownAndNotAskedAgain()
     QCOMPARE(globerun::countShownTiles(mZedore, shown), int(shown.size()));
     const QJsonArray seen = mServer.Requests();
     QStringList late;
-    for (int i = requests; i < seen.size(); ++i)
-        late << seen[i].toObject()["target"].toString();
+    // The town labels of the view wait out the stopped server's pause on their own and may
+    // come in this window, once; the tiles are what this test is about.
+    for (int i = requests; i < seen.size(); ++i) {
+        const QString target = seen[i].toObject()["target"].toString();
+        if (!target.startsWith("/cgi-bin/segloader11tc"))
+            late << target;
+    }
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
     QCOMPARE(messageText(), QString());
     QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join('\n')));
