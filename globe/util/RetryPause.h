@@ -5,8 +5,8 @@
 class CRetryPause
 {
 public:
-    static const long long kFirstPauseMs = 5000;
-    static const long long kLongestPauseMs = 60000;
+    static constexpr long long kFirstPauseMs = 5000;
+    static constexpr long long kLongestPauseMs = 60000;
 
     void Failed();
     bool Pausing() const { return mPauseMs != 0; }
