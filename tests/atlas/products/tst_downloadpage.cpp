@@ -129,6 +129,30 @@ class TestDownloadPage : public QObject
     }
     // The boxes of a run, without the check's note on the offered updates, which may come
     // while the run starts.
+    // Loads edition 900103's offered selection into download, the content server holding its
+    // replies: a selection too large for the volume is refused with the space message (and no
+    // download error), one that fits starts and is cancelled without a word about space.
+    void loadIntoAndCheckSpace(const QString &download, bool tooLarge)
+    {
+        QVERIFY(m_server.control("hold=1000"));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900103");
+        page.widget.setFolders(download, page.material.path(), page.data.path());
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTRY_VERIFY(load->isEnabled());
+        load->click();
+        if (tooLarge) {
+            QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
+            QVERIFY(!runBoxes(answerer).join('\n').contains("Fehler beim Herunterladen"));
+            QVERIFY(!page.widget.isBusy());
+        } else {
+            QVERIFY(page.widget.isBusy());
+            page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
+            QVERIFY(!runBoxes(answerer).join('\n').contains("Speicherplatz"));
+        }
+    }
+
     static QStringList runBoxes(const nettest::ModalAnswerer &answerer)
     {
         QStringList boxes = answerer.boxes;
@@ -758,24 +782,9 @@ private slots:
              "update=\"2\">"
                 + items + "</extras></tpx>\n")
                 .toUtf8());
-        QVERIFY(m_server.control("hold=1000"));
-        nettest::ModalAnswerer answerer;
-        Page page;
-        preparePage(page, "900103");
         QTemporaryDir download(shm + "/kartovia-download-XXXXXX");
         QVERIFY(download.isValid());
-        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
-        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
-        QTRY_VERIFY(load->isEnabled());
-        load->click();
-        if (tooLarge) {
-            QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
-            QVERIFY(!page.widget.isBusy());
-        } else {
-            QVERIFY(page.widget.isBusy());
-            page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
-            QVERIFY(!runBoxes(answerer).join('\n').contains("Speicherplatz"));
-        }
+        loadIntoAndCheckSpace(download.path(), tooLarge);
     }
 
     // A download folder on a nearly full volume, or on one with less than a megabyte left, is
@@ -822,23 +831,7 @@ private slots:
                            "</size></material></extras></tpx>\n")
                 .arg(package)
                 .toUtf8());
-        QVERIFY(m_server.control("hold=1000"));
-        nettest::ModalAnswerer answerer;
-        Page page;
-        preparePage(page, "900103");
-        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
-        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
-        QTRY_VERIFY(load->isEnabled());
-        load->click();
-        if (tooLarge) {
-            QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
-            QVERIFY(!runBoxes(answerer).join('\n').contains("Fehler beim Herunterladen"));
-            QVERIFY(!page.widget.isBusy());
-        } else {
-            QVERIFY(page.widget.isBusy());
-            page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
-            QVERIFY(!runBoxes(answerer).join('\n').contains("Speicherplatz"));
-        }
+        loadIntoAndCheckSpace(download.path(), tooLarge);
     }
 
     // The desktop takes the installer (as xdg-open does, whatever follows) but no program is
