@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 QWidget *szeneTopWidget()
@@ -55,27 +57,74 @@ QString baseName(const QString &path)
     return QFileInfo(path).completeBaseName();
 }
 
-// What a save of the scene at path leaves when the program is ended before its rename: the
-// file's name, a dot and six letters or digits, beside it. Called once the save has renamed
-// or dropped its own.
-void removeStaleSaveFiles(const QString &path)
+// A save names the file it writes to only where the file system gives no unnamed one, as the
+// scene's name, a dot and six letters or digits; a kill before its rename leaves that file. A
+// teacher's own copies can be named the same way, so only the very file a save wrote is ever
+// removed: while a save runs, a hidden marker beside the scene holds the device and inode of the
+// file the save writes to, and is removed once the save has renamed or dropped it.
+QString saveMarkerPath(const QString &path)
 {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    const QDir dir = target.absoluteDir();
-    const QStringList names
-        = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
-            continue;
-        const QStringRef tail = name.midRef(prefix.size());
-        if (!std::all_of(tail.begin(), tail.end(),
-                [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }))
-            continue;
-        const QFileInfo stale(dir.filePath(name));
-        if (stale.isFile() && !stale.isSymLink() && !QFile::remove(stale.filePath()))
-            qWarning().noquote() << "'szene' left-over save not removed:" << stale.filePath();
+    return target.absoluteDir().filePath(
+        QLatin1Char('.') + target.fileName() + QStringLiteral(".speichert"));
+}
+
+bool isSaveTemporaryName(const QString &name, const QString &prefix)
+{
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    const QStringRef tail = name.midRef(prefix.size());
+    return std::all_of(tail.begin(), tail.end(),
+        [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
+
+void markSaveInProgress(const QString &path, QSaveFile &file)
+{
+    struct stat written {};
+    if (file.handle() < 0 || ::fstat(file.handle(), &written) != 0)
+        return;
+    QFile marker(saveMarkerPath(path));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    marker.write(QByteArray::number(quint64(written.st_dev)) + ' '
+        + QByteArray::number(quint64(written.st_ino)) + '\n');
+}
+
+// Called before a save of the scene at path: removes what an earlier save of it, ended before
+// its rename, left, and nothing else.
+void removeLeftOverOfKilledSave(const QString &path)
+{
+    QFile marker(saveMarkerPath(path));
+    if (!marker.exists())
+        return;
+    QList<QByteArray> ids;
+    if (marker.open(QIODevice::ReadOnly))
+        ids = marker.read(64).trimmed().split(' ');
+    marker.close();
+    bool devOk = false;
+    bool inoOk = false;
+    const quint64 dev = ids.size() == 2 ? ids[0].toULongLong(&devOk) : 0;
+    const quint64 ino = ids.size() == 2 ? ids[1].toULongLong(&inoOk) : 0;
+    if (devOk && inoOk) {
+        const QFileInfo target(path);
+        const QString prefix = target.fileName() + QLatin1Char('.');
+        const QDir dir = target.absoluteDir();
+        const QStringList names
+            = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            if (!isSaveTemporaryName(name, prefix))
+                continue;
+            const QString candidate = dir.filePath(name);
+            struct stat found {};
+            if (::lstat(QFile::encodeName(candidate).constData(), &found) != 0
+                || !S_ISREG(found.st_mode) || quint64(found.st_dev) != dev
+                || quint64(found.st_ino) != ino)
+                continue;
+            if (!QFile::remove(candidate))
+                qWarning().noquote() << "'szene' left-over save not removed:" << candidate;
+        }
     }
+    marker.remove();
 }
 
 } // namespace
@@ -159,9 +208,11 @@ bool Szene::writeSzene(const QString &path)
         control->writeViewState(scene, false);
 
     // The old scene stays whole until the new one is completely on disk.
+    removeLeftOverOfKilledSave(path);
     QSaveFile file(path);
     bool saved = false;
     if (file.open(QIODevice::WriteOnly)) {
+        markSaveInProgress(path, file);
         QTextStream stream(&file);
         stream.setCodec("UTF-8");
         document.save(stream, 2);
@@ -170,7 +221,7 @@ bool Szene::writeSzene(const QString &path)
     }
     if (!saved)
         file.cancelWriting();
-    removeStaleSaveFiles(path);
+    QFile::remove(saveMarkerPath(path));
     if (!saved) {
         message(QMessageBox::Warning, tr("Dateifehler"),
             tr("Fehler beim Speichern der Szenendatei \"%1\"").arg(path));

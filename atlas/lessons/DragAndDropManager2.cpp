@@ -12,6 +12,7 @@
 #include "mapview/MapViewTypes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
@@ -157,10 +158,10 @@ QString DragAndDropManager2::pictureArchivePath() const
         + QStringLiteral(".vxmaps"));
 }
 
-void DragAndDropManager2::startLesson()
+bool DragAndDropManager2::startLesson()
 {
     if (m_selectedTitles.isEmpty())
-        return;
+        return false;
     int available = 0;
     QStringList unreadable;
     const QSize size = imageSize();
@@ -170,7 +171,7 @@ void DragAndDropManager2::startLesson()
             model = std::make_unique<DragAndDropModel>();
         const QString file = lessonFileName(m_kindPrefix, title);
         if (!model->load(file, size.width(), size.height()))
-            unreadable << QDir::toNativeSeparators(file);
+            unreadable << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
         available += model->keywordCount();
     }
     // A lesson without a single place is no lesson: it does not start, and the teacher hears
@@ -182,7 +183,7 @@ void DragAndDropManager2::startLesson()
             : tr("Die Datei der Lektion konnte nicht gelesen werden: \"%1\"")
                   .arg(unreadable.join(QStringLiteral("\", \"")));
         showLessonInformation(m_parentWidget, tr("Warnung"), text);
-        return;
+        return false;
     }
     if (available < m_requestedCount) {
         QString text;
@@ -195,7 +196,7 @@ void DragAndDropManager2::startLesson()
             text = text.arg(available);
         text += tr(" Trotzdem weiter?");
         if (!askLessonQuestion(m_parentWidget, tr("Warnung"), text))
-            return;
+            return false;
         m_requestedCount = available;
     }
     if (CommandLine::isTutorMode())
@@ -203,6 +204,7 @@ void DragAndDropManager2::startLesson()
     m_trayX = m_trayY = 10;
     m_rowHeight = 0;
     QTimer::singleShot(0, this, &GameController3::slotLadeStummeKarte);
+    return true;
 }
 
 void DragAndDropManager2::showLessonMap()

@@ -84,7 +84,7 @@ public:
     int wrong() const { return m_wrong; }
     int unsolved() const { return m_unsolved; }
 
-    void startLesson() override;
+    bool startLesson() override;
     void endLesson() override;
     void resetRound() override;
     void beginRound() override;

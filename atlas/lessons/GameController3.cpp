@@ -156,9 +156,17 @@ void GameController3::slotClickedItem(int id)
     case LessonStart: {
         LektionWidget *window = lessonWidget();
         window->showFirstPage();
-        startLesson();
-        if (!window->isVisible())
-            window->show();
+        if (startLesson()) {
+            if (!window->isVisible())
+                window->show();
+        } else if (window->isVisible()) {
+            // A restart that cannot go on ends the running lesson as its window's close does.
+            window->slotClickedItem(LessonCloseWindow);
+        } else {
+            // Nothing was started: the map comes back as it was, and the exercises with it.
+            emit signalItemClicked(LessonEnd);
+            emit signalItemClicked(LessonLeave);
+        }
         break;
     }
     case LessonLeave:

@@ -59,7 +59,8 @@ public:
     // A catalogue reload frees the entry; the game keeps the map's id to find the new one.
     QString mapId() const { return m_mapId; }
     void replaceMapEntry(MapEntry *entry) { m_mapEntry = entry; }
-    virtual void startLesson() = 0;
+    // False when the lesson did not start (nothing to place, or the teacher declined).
+    virtual bool startLesson() = 0;
     virtual void endLesson() = 0;
     virtual void resetRound() = 0;
     virtual void beginRound() = 0;

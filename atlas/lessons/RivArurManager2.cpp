@@ -315,11 +315,11 @@ void RivArurManager2::setView(QGraphicsView *view)
     view->setScene(gameScene.get());
 }
 
-void RivArurManager2::startLesson()
+bool RivArurManager2::startLesson()
 {
     const QStringList titles = selectedTitles();
     if (titles.isEmpty())
-        return;
+        return false;
     lessonWidget()->adjustHeight();
     placeLessonWindow();
     const QRectF area = gameScene->sceneRect();
@@ -347,7 +347,7 @@ void RivArurManager2::startLesson()
     const bool read
         = model->load(file, entry ? entry->imageWidth : 0, entry ? entry->imageHeight : 0);
     if (!model->isLoaded())
-        return;
+        return true;
     if (!read) {
         // A file that cannot be read is no quiz without places: the teacher learns why, and
         // the lesson ends as soon as its window is up.
@@ -357,7 +357,7 @@ void RivArurManager2::startLesson()
             tr("Die Aufgabe \"%1\" kann nicht gestartet werden: ihre Datei \"%2\" konnte "
                "nicht gelesen werden.")
                 .arg(titles.first(), file));
-        return;
+        return true;
     }
     model->setScale(scaleFactor(), lessonScale());
 
@@ -381,6 +381,7 @@ void RivArurManager2::startLesson()
 
     soundPlayer->play(RivArurSounds::Start);
     later(startDelayMs, [this] { slotLadeStummeKarte(); });
+    return true;
 }
 
 void RivArurManager2::placeLessonWindow()

@@ -113,7 +113,7 @@ public slots:
     void slotHideRivArurDistanceItems();
 
 protected:
-    void startLesson() override;
+    bool startLesson() override;
     void endLesson() override;
     void resetRound() override;
     void beginRound() override;

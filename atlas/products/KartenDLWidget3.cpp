@@ -852,8 +852,10 @@ void KartenDLWidget3::startRun()
     QDir().mkpath(downloadFolder());
     const QStorageInfo volume(downloadFolder());
     if (volume.isValid() && volume.isReady() && !volume.isReadOnly()) {
-        const qint64 free = volume.bytesAvailable() / 1000000;
-        if (free > 0 && free < 2 * (m_selectionSize / 1000000)) {
+        // Counted in bytes: a full volume, or one with less than a megabyte left, must not pass
+        // and fail later as a download error.
+        const qint64 free = volume.bytesAvailable();
+        if (free >= 0 && free < 2 * m_selectionSize) {
             information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. "
                            "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
             locks->unlockAll();

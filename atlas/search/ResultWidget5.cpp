@@ -130,7 +130,11 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
         table->searchKey.clear();
     hitCounts.insert(scope, n);
     hitCount = n;
-    ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, n));
+    // Nothing could be counted where the register could not be read.
+    if (answer == RegisterAnswer::Unreadable)
+        ui->lblSearchCounter->clear();
+    else
+        ui->lblSearchCounter->setText(tr("%n Treffer", nullptr, n));
 }
 
 void ResultWidget5::retranslate()

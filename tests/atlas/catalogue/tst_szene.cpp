@@ -28,6 +28,8 @@
 #include "shell/ZRSkinManager.h"
 #include "shell/ZRSzeneInputWidget.h"
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -740,14 +742,24 @@ private slots:
     }
 
     // A save ended before its rename (the program killed) leaves "<name>.zr.XXXXXX" beside
-    // the scene; the next save of that scene removes it, and only what such a save leaves.
+    // the scene and its hidden marker naming that file; the next save of that scene removes
+    // that file, and never a teacher's own file named the same way.
     void nextSaveRemovesLeftOverOfKilledSave()
     {
         szene()->setWithPreview(false);
         const QString path = szene()->szenePath(QStringLiteral("abgebrochen"));
         QFile::remove(path);
+        const QDir dir(folder());
+        // The teacher's own files, made before the killed save and after it.
+        const QStringList before {QStringLiteral("abgebrochen.zr.backup"),
+            QStringLiteral("abgebrochen.zr.Ab12Cd"), QStringLiteral("anderes.zr.Ab12Cd"),
+            QStringLiteral("abgebrochen.zr.bak"), QStringLiteral("abgebrochen.zr.Ab12C"),
+            QStringLiteral("abgebrochen.zr.Ab12Cd7"), QStringLiteral("abgebrochen.zr.Ab-2Cd")};
+        for (const QString &name : before)
+            writeText(dir.filePath(name), "bleibt");
         // Where the file system gives no unnamed temporary file, the save writes a named one
-        // from this pattern and renames it at the end; a kill before the rename leaves it.
+        // from this pattern and renames it at the end; a kill before the rename leaves it and
+        // the marker the save wrote once it had the file open.
         QString leftOver;
         {
             QTemporaryFile killed(path + QStringLiteral(".XXXXXX"));
@@ -755,25 +767,28 @@ private slots:
             QVERIFY(killed.open());
             QCOMPARE(killed.write("<zr produkt=\"900100\">"), qint64(21));
             leftOver = killed.fileName();
+            struct stat written {};
+            QCOMPARE(::fstat(killed.handle(), &written), 0);
+            writeText(dir.filePath(QStringLiteral(".abgebrochen.zr.speichert")),
+                QByteArray::number(quint64(written.st_dev)) + ' '
+                    + QByteArray::number(quint64(written.st_ino)) + '\n');
         }
         QCOMPARE(leftOver.size(), path.size() + 7);
         QVERIFY(QFile::exists(leftOver));
         QVERIFY(!QFile::exists(path));
-        const QDir dir(folder());
-        // Names that no save of this scene leaves stay.
-        const QStringList others {QStringLiteral("anderes.zr.Ab12Cd"),
-            QStringLiteral("abgebrochen.zr.bak"), QStringLiteral("abgebrochen.zr.Ab12C"),
-            QStringLiteral("abgebrochen.zr.Ab12Cd7"), QStringLiteral("abgebrochen.zr.Ab-2Cd")};
-        for (const QString &name : others)
+        const QStringList after {QStringLiteral("abgebrochen.zr.kopie1"),
+            QStringLiteral("abgebrochen.zr.sicher")};
+        for (const QString &name : after)
             writeText(dir.filePath(name), "bleibt");
 
         szene()->saveSzene(QStringLiteral("abgebrochen"));
         QVERIFY(QFile::exists(path));
+        for (const QString &name : before + after)
+            QVERIFY2(readAll(dir.filePath(name)) == "bleibt", qPrintable(name));
         QVERIFY(!QFile::exists(leftOver));
-        for (const QString &name : others) {
-            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".abgebrochen.zr.speichert"))));
+        for (const QString &name : before + after)
             QFile::remove(dir.filePath(name));
-        }
         QVERIFY(QFile::remove(path));
     }
 

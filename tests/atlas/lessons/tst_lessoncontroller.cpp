@@ -30,7 +30,11 @@ public:
         : GameController3(QStringLiteral("G_"), QStringLiteral("Rivarur"))
     {
     }
-    void startLesson() override { calls << "start"; }
+    bool startLesson() override
+    {
+        calls << "start";
+        return true;
+    }
     void endLesson() override { calls << "end"; }
     void resetRound() override { calls << "reset"; }
     void beginRound() override { calls << "begin"; }

@@ -850,17 +850,26 @@ private slots:
         QCOMPARE(window()->tabMenu()->isFolded(), folded);
     }
 
-    // The capitals' lesson file of the map gone or cut once the exercises window shows it:
-    // "Start" places no label, and the teacher is told that the lesson's file could not be read.
+    // The capitals' lesson file of the map gone, cut, or down to 3 of the 5 places asked for
+    // (and "Nein" to going on with them) once the exercises window shows it: "Start" places no
+    // label, opens no lesson window, the map stays in the view, and the exercises come back.
     void brokenLessonFileStartsNothing_data()
     {
-        QTest::addColumn<bool>("cut");
-        QTest::newRow("missing") << false;
-        QTest::newRow("cut") << true;
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("asked");
+        const QString unreadable
+            = QStringLiteral("Die Datei der Lektion konnte nicht gelesen werden: \"%1\"");
+        QTest::newRow("missing") << "missing" << unreadable;
+        QTest::newRow("cut") << "cut" << unreadable;
+        QTest::newRow("3 of 5, not going on")
+            << "three"
+            << QStringLiteral(
+                   "Es wurden 5 ausgewählt. Leider stehen nur 3 zur Verfügung. Trotzdem weiter?");
     }
     void brokenLessonFileStartsNothing()
     {
-        QFETCH(bool, cut);
+        QFETCH(QString, damage);
+        QFETCH(QString, asked);
         QString path;
         QDirIterator files(root->path(), {"A_900100_010_01_01_Hauptstaedte.xml"}, QDir::Files,
             QDirIterator::Subdirectories);
@@ -884,15 +893,26 @@ private slots:
             return;
         LektionenWidget *list = lessons()->widget();
         QVERIFY(tickCategory(list, DragAndDropKind, QStringLiteral("Hauptstädte")));
+        QCOMPARE(list->requestedCount(), 5);
         // The file goes, or is cut, while the exercises window is open.
         QVERIFY(QFile::remove(path));
-        if (cut) {
+        if (damage != QLatin1String("missing")) {
+            QByteArray left = whole.left(whole.size() / 2);
+            if (damage == QLatin1String("three")) {
+                int end = 0;
+                for (int n = 0; n < 3; ++n)
+                    end = whole.indexOf("</keyword>", end) + int(qstrlen("</keyword>"));
+                left = whole.left(end) + "\n</lesson>\n";
+            }
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(whole.left(whole.size() / 2));
+            file.write(left);
             file.close();
         }
+        QGraphicsScene *mapScene = view()->view()->scene();
+        QVERIFY(mapScene);
 
-        // Every box is answered as a teacher who wants the lesson would: "Ja", else "OK".
+        // Every box is answered as a teacher who does not want a smaller lesson would: "Nein",
+        // else "OK".
         QStringList boxes;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -900,16 +920,16 @@ private slots:
             if (!box || !box->isVisible())
                 return;
             boxes << box->text();
-            QAbstractButton *yes = box->button(QMessageBox::Yes);
-            (yes ? yes : box->buttons().value(0))->click();
+            QAbstractButton *no = box->button(QMessageBox::No);
+            (no ? no : box->buttons().value(0))->click();
         });
         poll.start(20);
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
         QTRY_VERIFY(!boxes.isEmpty());
         poll.stop();
-        QCOMPARE(boxes,
-            QStringList {QStringLiteral("Die Datei der Lektion konnte nicht gelesen werden: \"%1\"")
-                             .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(boxes, QStringList {asked.contains("%1")
+                                ? asked.arg(QDir::toNativeSeparators(path))
+                                : asked});
         DragAndDropManager2 *game = lessons()->dragAndDrop();
         const auto labels = [game] {
             int n = 0;
@@ -917,9 +937,21 @@ private slots:
                 n += child->type() == QGraphicsItem::UserType + 10;
             return n;
         };
-        // A moment for a round that would place labels after the tray's fade-in.
-        QVERIFY(
-            !QTest::qWaitFor([&] { return labels() > 0 || game->exercise()->isVisible(); }, 1500));
+        const auto lessonWindowShown = [] {
+            const QWidgetList shown = QApplication::allWidgets();
+            return std::any_of(shown.begin(), shown.end(), [](QWidget *w) {
+                return qobject_cast<LektionWidget *>(w) && w->isVisible();
+            });
+        };
+        // A moment for a round or a window that would come after the tray's fade-in.
+        QVERIFY(!QTest::qWaitFor(
+            [&] {
+                return labels() > 0 || game->exercise()->isVisible() || lessonWindowShown()
+                    || view()->view()->scene() != mapScene;
+            },
+            1500));
+        QVERIFY(!lessons()->isLessonRunning());
+        QVERIFY(list->isVisible());
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
     }

@@ -30,6 +30,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace {
 
 QByteArray fileSha1(const QString &path)
@@ -41,6 +44,18 @@ QByteArray fileSha1(const QString &path)
 }
 
 } // namespace
+
+// A small volume of its own at folder: a tmpfs in a mount namespace of this thread alone, so
+// nothing outside the test sees it. False where no such mount is allowed.
+bool mountSmallVolume(const QString &folder, qint64 bytes)
+{
+    static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const QByteArray size = "size=" + QByteArray::number(bytes);
+    return ownNamespace
+        && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, size.constData())
+        == 0;
+}
 
 class TestDownloadPage : public QObject
 {
@@ -114,6 +129,30 @@ class TestDownloadPage : public QObject
     }
     // The boxes of a run, without the check's note on the offered updates, which may come
     // while the run starts.
+    // Loads edition 900103's offered selection into download, the content server holding its
+    // replies: a selection too large for the volume is refused with the space message (and no
+    // download error), one that fits starts and is cancelled without a word about space.
+    void loadIntoAndCheckSpace(const QString &download, bool tooLarge)
+    {
+        QVERIFY(m_server.control("hold=1000"));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900103");
+        page.widget.setFolders(download, page.material.path(), page.data.path());
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTRY_VERIFY(load->isEnabled());
+        load->click();
+        if (tooLarge) {
+            QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
+            QVERIFY(!runBoxes(answerer).join('\n').contains("Fehler beim Herunterladen"));
+            QVERIFY(!page.widget.isBusy());
+        } else {
+            QVERIFY(page.widget.isBusy());
+            page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
+            QVERIFY(!runBoxes(answerer).join('\n').contains("Speicherplatz"));
+        }
+    }
+
     static QStringList runBoxes(const nettest::ModalAnswerer &answerer)
     {
         QStringList boxes = answerer.boxes;
@@ -743,24 +782,56 @@ private slots:
              "update=\"2\">"
                 + items + "</extras></tpx>\n")
                 .toUtf8());
-        QVERIFY(m_server.control("hold=1000"));
-        nettest::ModalAnswerer answerer;
-        Page page;
-        preparePage(page, "900103");
         QTemporaryDir download(shm + "/kartovia-download-XXXXXX");
         QVERIFY(download.isValid());
-        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
-        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
-        QTRY_VERIFY(load->isEnabled());
-        load->click();
-        if (tooLarge) {
-            QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
-            QVERIFY(!page.widget.isBusy());
-        } else {
-            QVERIFY(page.widget.isBusy());
-            page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
-            QVERIFY(!runBoxes(answerer).join('\n').contains("Speicherplatz"));
+        loadIntoAndCheckSpace(download.path(), tooLarge);
+    }
+
+    // A download folder on a nearly full volume, or on one with less than a megabyte left, is
+    // told as a lack of space before anything is fetched, not as a download error to repeat.
+    void smallVolumeSaysSpaceIsShort_data()
+    {
+        QTest::addColumn<qint64>("volume");
+        QTest::addColumn<qint64>("filled");
+        QTest::addColumn<qint64>("package");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("nearly full") << qint64(256 * 1024) << qint64(192 * 1024) << qint64(200000)
+                                     << true;
+        QTest::newRow("under a megabyte left")
+            << qint64(900 * 1024) << qint64(0) << qint64(500000) << true;
+        QTest::newRow("room for a small package")
+            << qint64(4096 * 1024) << qint64(0) << qint64(300000) << false;
+    }
+    void smallVolumeSaysSpaceIsShort()
+    {
+        QFETCH(qint64, volume);
+        QFETCH(qint64, filled);
+        QFETCH(qint64, package);
+        QFETCH(bool, tooLarge);
+        QTemporaryDir download;
+        QVERIFY(download.isValid());
+        if (!mountSmallVolume(download.path(), volume))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard(
+            [&] { ::umount2(QFile::encodeName(download.path()).constData(), MNT_DETACH); });
+        if (filled > 0) {
+            QFile fill(download.path() + QStringLiteral("/voll"));
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            QCOMPARE(fill.write(QByteArray(int(filled), 'x')), filled);
+            QVERIFY(fill.flush());
         }
+        QCOMPARE(QStorageInfo(download.path()).bytesAvailable() < 2 * package, tooLarge);
+        writeFile(m_root.filePath("version_900103.xml"),
+            "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
+        writeFile(m_root.filePath("liste_900103.xml"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras "
+                           "version=\"2\" update=\"2\"><material id=\"klein\"><version>2"
+                           "</version><title>klein</title><target>Material</target><link>"
+                           "https://content.kartovia.example/pakete/karte50.zip</link><size>%1"
+                           "</size></material></extras></tpx>\n")
+                .arg(package)
+                .toUtf8());
+        loadIntoAndCheckSpace(download.path(), tooLarge);
     }
 
     // The desktop takes the installer (as xdg-open does, whatever follows) but no program is

@@ -343,6 +343,8 @@ private slots:
         for (int r = 0; r < table->rowCount(); ++r)
             QVERIFY(table->index(r, ResultView2::NameColumn).data().toString()
                 != QStringLiteral("Hamburg"));
+        // Nothing was counted: no "0 Treffer" beside the message.
+        QCOMPARE(results->ui->lblSearchCounter->text(), QString());
 
         if (holder.state() == QProcess::Running) {
             holder.write("COMMIT;\n");
