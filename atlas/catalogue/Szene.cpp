@@ -80,7 +80,9 @@ bool isSaveTemporaryName(const QString &name, const QString &prefix)
 
 void markSaveInProgress(const QString &path, QSaveFile &file)
 {
-    struct stat written {};
+    struct stat written
+    {
+    };
     if (file.handle() < 0 || ::fstat(file.handle(), &written) != 0)
         return;
     QFile marker(saveMarkerPath(path));
@@ -115,7 +117,9 @@ void removeLeftOverOfKilledSave(const QString &path)
             if (!isSaveTemporaryName(name, prefix))
                 continue;
             const QString candidate = dir.filePath(name);
-            struct stat found {};
+            struct stat found
+            {
+            };
             if (::lstat(QFile::encodeName(candidate).constData(), &found) != 0
                 || !S_ISREG(found.st_mode) || quint64(found.st_dev) != dev
                 || quint64(found.st_ino) != ino)

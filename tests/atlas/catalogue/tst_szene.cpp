@@ -767,7 +767,9 @@ private slots:
             QVERIFY(killed.open());
             QCOMPARE(killed.write("<zr produkt=\"900100\">"), qint64(21));
             leftOver = killed.fileName();
-            struct stat written {};
+            struct stat written
+            {
+            };
             QCOMPARE(::fstat(killed.handle(), &written), 0);
             writeText(dir.filePath(QStringLiteral(".abgebrochen.zr.speichert")),
                 QByteArray::number(quint64(written.st_dev)) + ' '
@@ -776,8 +778,8 @@ private slots:
         QCOMPARE(leftOver.size(), path.size() + 7);
         QVERIFY(QFile::exists(leftOver));
         QVERIFY(!QFile::exists(path));
-        const QStringList after {QStringLiteral("abgebrochen.zr.kopie1"),
-            QStringLiteral("abgebrochen.zr.sicher")};
+        const QStringList after {
+            QStringLiteral("abgebrochen.zr.kopie1"), QStringLiteral("abgebrochen.zr.sicher")};
         for (const QString &name : after)
             writeText(dir.filePath(name), "bleibt");
 

@@ -927,9 +927,8 @@ private slots:
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
         QTRY_VERIFY(!boxes.isEmpty());
         poll.stop();
-        QCOMPARE(boxes, QStringList {asked.contains("%1")
-                                ? asked.arg(QDir::toNativeSeparators(path))
-                                : asked});
+        QCOMPARE(boxes,
+            QStringList {asked.contains("%1") ? asked.arg(QDir::toNativeSeparators(path)) : asked});
         DragAndDropManager2 *game = lessons()->dragAndDrop();
         const auto labels = [game] {
             int n = 0;
@@ -939,9 +938,8 @@ private slots:
         };
         const auto lessonWindowShown = [] {
             const QWidgetList shown = QApplication::allWidgets();
-            return std::any_of(shown.begin(), shown.end(), [](QWidget *w) {
-                return qobject_cast<LektionWidget *>(w) && w->isVisible();
-            });
+            return std::any_of(shown.begin(), shown.end(),
+                [](QWidget *w) { return qobject_cast<LektionWidget *>(w) && w->isVisible(); });
         };
         // A moment for a round or a window that would come after the tray's fade-in.
         QVERIFY(!QTest::qWaitFor(

@@ -795,8 +795,8 @@ private slots:
         QTest::addColumn<qint64>("filled");
         QTest::addColumn<qint64>("package");
         QTest::addColumn<bool>("tooLarge");
-        QTest::newRow("nearly full") << qint64(256 * 1024) << qint64(192 * 1024) << qint64(200000)
-                                     << true;
+        QTest::newRow("nearly full")
+            << qint64(256 * 1024) << qint64(192 * 1024) << qint64(200000) << true;
         QTest::newRow("under a megabyte left")
             << qint64(900 * 1024) << qint64(0) << qint64(500000) << true;
         QTest::newRow("room for a small package")
