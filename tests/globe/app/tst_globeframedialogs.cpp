@@ -87,6 +87,8 @@ private slots:
     void bottomBarSearchFliesToTheTown();
     void searchFieldTakesKeysOfTheGermanKeyboard();
     void searchWithTheServerUnreachableSaysSo();
+    void searchWhoseAnswerCannotBeReadSaysSo_data();
+    void searchWhoseAnswerCannotBeReadSaysSo();
     void mapsOffTakesTheLegendAlong();
     void searchFieldKeepsALongTownName();
     void flyToEndsWithTheTileLayerReset();
@@ -358,6 +360,51 @@ void TestGlobeFrameDialogs::searchWithTheServerUnreachableSaysSo()
     QTRY_VERIFY_WITH_TIMEOUT(
         table->rowCount() > 0 && table->item(0, 0) && table->item(0, 0)->text() == english, 15000);
     readable(english);
+}
+
+void TestGlobeFrameDialogs::searchWhoseAnswerCannotBeReadSaysSo_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("halved") << "halve=/cgi-bin/segloader11tc";
+    QTest::newRow("page as picture") << "fakejpeg=/cgi-bin/segloader11tc";
+    QTest::newRow("cut") << "cut=/cgi-bin/segloader11tc";
+    QTest::newRow("500") << "status=500";
+}
+
+// A search answer that comes spoiled, after a search that found a town: the list says that the
+// search failed, not that nothing was found, and shows no town of the last search.
+void TestGlobeFrameDialogs::searchWhoseAnswerCannotBeReadSaysSo()
+{
+    QFETCH(QString, fault);
+    CQtSuchergebnisDialog *results = mZedore->SearchResults();
+    QVERIFY(results);
+    auto *table = results->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(table);
+    const auto sound = qScopeGuard([this, results] {
+        mServer.Control("status=0&halve=0&cut=0&fakejpeg=0");
+        results->hide();
+    });
+    auto search = [this](const char *text) {
+        clickElement("SucheTextfield");
+        QTest::keyClicks(mZedore, text);
+        QTest::keyClick(mZedore, Qt::Key_Return);
+    };
+    auto firstRow = [table] {
+        return table->rowCount() > 0 && table->item(0, 0) ? table->item(0, 0)->text() : QString();
+    };
+    search("bremen");
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QStringLiteral("Bremen"), 15000);
+    QVERIFY(mServer.Control(fault));
+    search("hamburg");
+    const QString failed = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(firstRow() == failed, qPrintable(firstRow()), 15000);
+    for (int row = 0; row < table->rowCount(); ++row)
+        QVERIFY(!table->item(row, 0) || table->item(row, 0)->text() != QStringLiteral("Bremen"));
+    // A sound answer is listed again.
+    QVERIFY(mServer.Control("status=0&halve=0&cut=0&fakejpeg=0"));
+    search("hamburg");
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QStringLiteral("Hamburg"), 15000);
 }
 
 // A map from the main menu's maps table, its legend from the map control's legend button;
