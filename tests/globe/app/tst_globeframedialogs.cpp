@@ -489,8 +489,10 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons_data()
 {
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<bool>("east");
-    QTest::newRow("right") << QByteArray("PfeilRechtsBt") << true;
-    QTest::newRow("up") << QByteArray("PfeilObenBt") << false;
+    QTest::addColumn<int>("language");
+    QTest::newRow("right") << QByteArray("PfeilRechtsBt") << true << int(ELANGUAGE_GERMAN);
+    QTest::newRow("up") << QByteArray("PfeilObenBt") << false << int(ELANGUAGE_GERMAN);
+    QTest::newRow("right, English") << QByteArray("PfeilRechtsBt") << true << int(ELANGUAGE_ENGLISH);
 }
 
 // Held, an arrow button moves the view; the panel's read-outs tell where it stopped.
@@ -498,6 +500,9 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons()
 {
     QFETCH(QByteArray, button);
     QFETCH(bool, east);
+    QFETCH(int, language);
+    mZedore->SlotChangeLanguage(ELanguage(language));
+    const auto back = qScopeGuard([this] { mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN); });
     CG3D_Engine *engine = mZedore->Engine();
     CQGL_TPX_Interface *panel = mZedore->Interface();
     const QPoint p = elementCentre(button.constData());
@@ -517,7 +522,9 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons()
     const QByteArray degrees = QByteArray::number(int(std::abs(stop))) + '\xb0';
     QVERIFY2(QByteArray::fromStdString(text).startsWith(degrees),
         qPrintable(QString("%1 for %2").arg(QString::fromLatin1(text.c_str())).arg(stop)));
-    QVERIFY(text.back() == (stop >= 0 ? (east ? 'O' : 'N') : (east ? 'W' : 'S')));
+    const char eastLetter = language == ELANGUAGE_ENGLISH ? 'E' : 'O';
+    QVERIFY2(text.back() == (stop >= 0 ? (east ? eastLetter : 'N') : (east ? 'W' : 'S')),
+        text.c_str());
 }
 
 // While the search field takes the typing, V and E are letters; a click on the globe ends that
