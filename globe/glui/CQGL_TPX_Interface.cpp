@@ -386,8 +386,10 @@ void CQGL_TPX_Interface::ShowPosition(CG3D_Engine *engine)
     engine->CalcCenterPosition(nullptr);
     SG3DcomParams p = mLongRec;
     p.mValue = 0;
-    // East is "O" in German and "E" in English; west is "W" in both.
-    const char letters[] = {GetText(kTextEast)[0], 'W', 0};
+    // East is "O" in German and "E" in English; west is "W" in both. Without the text table
+    // the German letter stands.
+    const char *east = GetText(kTextEast);
+    const char letters[] = {east[0] && east[0] != '?' ? east[0] : 'O', 'W', 0};
     p.mText = mLongText = degreeText(engine->mFrontLong, letters);
     EG3Dcom(EG3DcomChangeString, &p);
     p = mLatiRec;
