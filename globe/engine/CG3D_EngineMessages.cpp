@@ -13,6 +13,7 @@
 #include "util/MessageBoxes.h"
 #include "util/TraceHooks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -188,7 +189,7 @@ void CG3D_Engine::ProcessTownData(const char *data, int size, const CSegment &se
 void CG3D_Engine::ProcessTownSearchData(const char *data, int size)
 {
     mTownSearchResult.SetData(data, size);
-    ForEachTownRecord(data, size, [this](const SOrt &record, const char *name) {
+    const int read = ForEachTownRecord(data, size, [this](const SOrt &record, const char *name) {
         std::unique_ptr<SOrt> town(new SOrt(record));
         town->mName = new char[size_t(record.mNameLength) + 1];
         std::memcpy(town->mName, name, size_t(record.mNameLength));
@@ -196,6 +197,13 @@ void CG3D_Engine::ProcessTownSearchData(const char *data, int size)
         mTownSearchResult.Append(town.release());
     });
     mTownSearchResult.Sort();
+    // A count of 0 or below is an answer without towns; fewer records than a positive count,
+    // or no count at all, is an answer that came short.
+    if (size >= kServerMessageHead + 4) {
+        const int count
+            = GetLE32s(reinterpret_cast<const unsigned char *>(data) + kServerMessageHead);
+        mTownSearchResult.mWhole = read == std::max(count, 0);
+    }
 }
 
 std::string CG3D_Engine::GetCacheFilePath(const char *name) const

@@ -71,4 +71,5 @@ void COrtSuchErgebnis::Clear()
     delete[] mData;
     mData = nullptr;
     mDataSize = 0;
+    mWhole = false;
 }

@@ -32,4 +32,6 @@ public:
     unsigned char *mData = nullptr;
     int mDataSize = 0;
     int mCursor = 0;
+    // Every record the message's count names was read: a halved answer lists only some.
+    bool mWhole = false;
 };

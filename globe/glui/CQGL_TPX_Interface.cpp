@@ -13,6 +13,7 @@
 #include "util/CEventList.h"
 #include "util/CG3D_Vars.h"
 #include "util/GlobalValues.h"
+#include "util/TextTable.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -385,7 +386,11 @@ void CQGL_TPX_Interface::ShowPosition(CG3D_Engine *engine)
     engine->CalcCenterPosition(nullptr);
     SG3DcomParams p = mLongRec;
     p.mValue = 0;
-    p.mText = mLongText = degreeText(engine->mFrontLong, "OW");
+    // East is "O" in German and "E" in English; west is "W" in both. Without the text table
+    // the German letter stands.
+    const char *east = GetText(kTextEast);
+    const char letters[] = {east[0] && east[0] != '?' ? east[0] : 'O', 'W', 0};
+    p.mText = mLongText = degreeText(engine->mFrontLong, letters);
     EG3Dcom(EG3DcomChangeString, &p);
     p = mLatiRec;
     p.mValue = 0;

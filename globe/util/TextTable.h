@@ -14,4 +14,6 @@ const char *GetText(unsigned int id);
 constexpr unsigned int kTextServerUnreachable = 3004;
 // "Die Szene konnte nicht geladen werden."
 constexpr unsigned int kTextSceneNotLoaded = 3048;
+// The letter for east longitude: "O", "E".
+constexpr unsigned int kTextEast = 3060;
 std::string TextBeforeBracket(const std::string &name);

@@ -9,6 +9,7 @@ namespace {
 enum EAccountFormText {
     ETEXT_USER = 149,
     ETEXT_PASSWORD = 150,
+    ETEXT_TITLE = 158,
     ETEXT_KEEP = 159,
     ETEXT_BACK = 1255,
     ETEXT_LOGIN = 1256
@@ -55,6 +56,7 @@ void CQtAnmeldeDialogReg::Init(QObject *receiver, SAccountSettings *account)
 
 void CQtAnmeldeDialogReg::SetLanguage(int)
 {
+    mUi->WindowTitle->setText(regText(ETEXT_TITLE));
     mUi->benutzerNameLabel->setText(regText(ETEXT_USER));
     mUi->benutzerPassLabel->setText(regText(ETEXT_PASSWORD));
     mUi->merkenCheckbox->setText(regText(ETEXT_KEEP));

@@ -6,6 +6,7 @@
 #include "server/CQGL_TPX_Network.h"
 #include "server/CountryNames.h"
 #include "server/SOrt.h"
+#include "server/ServerMessage.h"
 #include "ui_CQtSuchergebnisDialog.h"
 #include "util/TextTable.h"
 
@@ -188,8 +189,14 @@ void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
     mPendingSearch.clear();
     if (!mEngine || !mTable)
         return;
-    if (data)
-        mEngine->ProcessCacheData(data->constData(), data->size(), nullptr);
+    const int type
+        = data ? mEngine->ProcessCacheData(data->constData(), data->size(), nullptr) : EMSG_NONE;
+    // A reply that is no search answer, or one that came short, leaves nothing to list: the
+    // search failed, which is not the same as finding nothing.
+    if (type != EMSG_TOWN_SEARCH || !mEngine->mTownSearchResult.mWhole) {
+        ShowSearchFailed();
+        return;
+    }
     mTable->Clear();
     mUi->SuchErgTableWidget->clearSpans();
     mTable->SetColumnWidths({150, 120, 80, 0});

@@ -228,6 +228,7 @@ void CQtTabDialog::InitLanguage(int language)
     const bool userScenes = mEngine && mCurrentSceneList == &mEngine->mUserSzeneList;
     mUi->sceneTable->setHorizontalHeaderLabels({tabText(43), userScenes ? tabText(48) : QString()});
     mUi->labelMapTheme->setText(tabText(46));
+    mUi->labelSelectAtlasLand->setText(tabText(106) + QLatin1Char(':'));
     mUi->VeltmarMapsTableWidgetA->setHorizontalHeaderLabels({tabText(47), tabText(49)});
     // The page column is narrow for its numbers; it keeps room for its header's text.
     QHeaderView *mapHeader = mUi->VeltmarMapsTableWidgetA->horizontalHeader();

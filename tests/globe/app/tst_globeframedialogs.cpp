@@ -87,6 +87,8 @@ private slots:
     void bottomBarSearchFliesToTheTown();
     void searchFieldTakesKeysOfTheGermanKeyboard();
     void searchWithTheServerUnreachableSaysSo();
+    void searchWhoseAnswerCannotBeReadSaysSo_data();
+    void searchWhoseAnswerCannotBeReadSaysSo();
     void mapsOffTakesTheLegendAlong();
     void searchFieldKeepsALongTownName();
     void flyToEndsWithTheTileLayerReset();
@@ -360,6 +362,51 @@ void TestGlobeFrameDialogs::searchWithTheServerUnreachableSaysSo()
     readable(english);
 }
 
+void TestGlobeFrameDialogs::searchWhoseAnswerCannotBeReadSaysSo_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("halved") << "halve=/cgi-bin/segloader11tc";
+    QTest::newRow("page as picture") << "fakejpeg=/cgi-bin/segloader11tc";
+    QTest::newRow("cut") << "cut=/cgi-bin/segloader11tc";
+    QTest::newRow("500") << "status=500";
+}
+
+// A search answer that comes spoiled, after a search that found a town: the list says that the
+// search failed, not that nothing was found, and shows no town of the last search.
+void TestGlobeFrameDialogs::searchWhoseAnswerCannotBeReadSaysSo()
+{
+    QFETCH(QString, fault);
+    CQtSuchergebnisDialog *results = mZedore->SearchResults();
+    QVERIFY(results);
+    auto *table = results->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(table);
+    const auto sound = qScopeGuard([this, results] {
+        mServer.Control("status=0&halve=0&cut=0&fakejpeg=0");
+        results->hide();
+    });
+    auto search = [this](const char *text) {
+        clickElement("SucheTextfield");
+        QTest::keyClicks(mZedore, text);
+        QTest::keyClick(mZedore, Qt::Key_Return);
+    };
+    auto firstRow = [table] {
+        return table->rowCount() > 0 && table->item(0, 0) ? table->item(0, 0)->text() : QString();
+    };
+    search("bremen");
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QStringLiteral("Bremen"), 15000);
+    QVERIFY(mServer.Control(fault));
+    search("hamburg");
+    const QString failed = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(firstRow() == failed, qPrintable(firstRow()), 15000);
+    for (int row = 0; row < table->rowCount(); ++row)
+        QVERIFY(!table->item(row, 0) || table->item(row, 0)->text() != QStringLiteral("Bremen"));
+    // A sound answer is listed again.
+    QVERIFY(mServer.Control("status=0&halve=0&cut=0&fakejpeg=0"));
+    search("hamburg");
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QStringLiteral("Hamburg"), 15000);
+}
+
 // A map from the main menu's maps table, its legend from the map control's legend button;
 // "Karte aus" then takes the legend of that map along with the map and its control.
 void TestGlobeFrameDialogs::mapsOffTakesTheLegendAlong()
@@ -442,8 +489,10 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons_data()
 {
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<bool>("east");
-    QTest::newRow("right") << QByteArray("PfeilRechtsBt") << true;
-    QTest::newRow("up") << QByteArray("PfeilObenBt") << false;
+    QTest::addColumn<int>("language");
+    QTest::newRow("right") << QByteArray("PfeilRechtsBt") << true << int(ELANGUAGE_GERMAN);
+    QTest::newRow("up") << QByteArray("PfeilObenBt") << false << int(ELANGUAGE_GERMAN);
+    QTest::newRow("right, English") << QByteArray("PfeilRechtsBt") << true << int(ELANGUAGE_ENGLISH);
 }
 
 // Held, an arrow button moves the view; the panel's read-outs tell where it stopped.
@@ -451,6 +500,9 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons()
 {
     QFETCH(QByteArray, button);
     QFETCH(bool, east);
+    QFETCH(int, language);
+    mZedore->SlotChangeLanguage(ELanguage(language));
+    const auto back = qScopeGuard([this] { mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN); });
     CG3D_Engine *engine = mZedore->Engine();
     CQGL_TPX_Interface *panel = mZedore->Interface();
     const QPoint p = elementCentre(button.constData());
@@ -470,7 +522,9 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons()
     const QByteArray degrees = QByteArray::number(int(std::abs(stop))) + '\xb0';
     QVERIFY2(QByteArray::fromStdString(text).startsWith(degrees),
         qPrintable(QString("%1 for %2").arg(QString::fromLatin1(text.c_str())).arg(stop)));
-    QVERIFY(text.back() == (stop >= 0 ? (east ? 'O' : 'N') : (east ? 'W' : 'S')));
+    const char eastLetter = language == ELANGUAGE_ENGLISH ? 'E' : 'O';
+    QVERIFY2(text.back() == (stop >= 0 ? (east ? eastLetter : 'N') : (east ? 'W' : 'S')),
+        text.c_str());
 }
 
 // While the search field takes the typing, V and E are letters; a click on the globe ends that

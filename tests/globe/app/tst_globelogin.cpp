@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -123,11 +124,14 @@ void TestGlobeLogin::stalledLoginSaysItTimedOut_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("timedOut");
+    QTest::addColumn<QString>("formTitle");
     QTest::newRow("English") << "radioButtonEnglish"
                              << "Log in"
-                             << "timed out";
+                             << "timed out"
+                             << "Login";
     QTest::newRow("Deutsch") << "radioButtonDeutsch"
-                             << "Anmelden" << QString::fromUtf8("Zeitüberschreitung");
+                             << "Anmelden" << QString::fromUtf8("Zeitüberschreitung")
+                             << "Anmeldung";
 }
 
 // The language picked in the login window, then its login button, the account choice and the
@@ -137,6 +141,7 @@ void TestGlobeLogin::stalledLoginSaysItTimedOut()
     QFETCH(QString, language);
     QFETCH(QString, button);
     QFETCH(QString, timedOut);
+    QFETCH(QString, formTitle);
     auto *login = qobject_cast<CQtAnmeldeDialog *>(mZedore->LoginDialog());
     QVERIFY(login && login->isVisible());
     QVERIFY(mServer.Control("stall=1"));
@@ -148,6 +153,8 @@ void TestGlobeLogin::stalledLoginSaysItTimedOut()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(login->findChild<QPushButton *>("AnmeldenButton")->text(), button);
+    QCOMPARE(login->mKindDialog->mAccountForm->findChild<QLabel *>("WindowTitle")->text(),
+        formTitle);
 
     QTRY_VERIFY_WITH_TIMEOUT(globerun::requestTargets(mServer, "/zedore").size() > sent, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 30000);

@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QtTest>
 
 #include <algorithm>
@@ -433,17 +434,20 @@ void TestGlobeMenu::publisherListChosenAfterASaveStays()
 void TestGlobeMenu::everyMenuEntryLiesInTheWindow_data()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("Deutsch") << int(ELANGUAGE_GERMAN);
-    QTest::newRow("English") << int(ELANGUAGE_ENGLISH);
+    QTest::addColumn<QString>("country"); // the label of the maps tab's state choice
+    QTest::newRow("Deutsch") << int(ELANGUAGE_GERMAN) << "Land:";
+    QTest::newRow("English") << int(ELANGUAGE_ENGLISH) << "Country:";
 }
 
 void TestGlobeMenu::everyMenuEntryLiesInTheWindow()
 {
     QFETCH(int, language);
+    QFETCH(QString, country);
     mZedore->SlotChangeLanguage(ELanguage(language));
     const auto back = qScopeGuard([this] { mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN); });
     CQtTabDialog *menu = openMenu();
     QVERIFY(menu);
+    QCOMPARE(menu->findChild<QLabel *>("labelSelectAtlasLand")->text(), country);
     const QRect area = windowArea();
     auto *tabs = menu->findChild<QTabWidget *>("tab_1");
     // Every tab in turn as a user clicks through them, then back to the first.

@@ -363,6 +363,8 @@ void TestEngineMessages::cutTownRecordEndsReading()
     more[8] = char(100);
     mEngine->ProcessTownSearchData(more.constData(), more.size());
     QCOMPARE(mEngine->mTownSearchResult.GetCount(), 1);
+    // ... and tells that the answer came short.
+    QVERIFY(!mEngine->mTownSearchResult.mWhole);
 }
 
 void TestEngineMessages::townSearchByPopulation()
@@ -380,11 +382,13 @@ void TestEngineMessages::townSearchByPopulation()
     QCOMPARE(QByteArray(result.GetAt(2)->mName), QByteArray(""));
     QCOMPARE(QByteArray(result.GetAt(1)->mCountry, 2), QByteArray("GM"));
     QCOMPARE(result.mDataSize, bytes.size());
+    QVERIFY(result.mWhole);
     QVERIFY(mEngine->mTownEngine.mTowns.empty());
 
     const QByteArray none = imsg(towns("[]", 13));
     mEngine->ProcessTownSearchData(none.constData(), none.size());
     QCOMPARE(result.GetCount(), 0);
+    QVERIFY(result.mWhole);
 }
 
 void TestEngineMessages::cacheVersions_data()
