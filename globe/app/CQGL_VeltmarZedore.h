@@ -431,6 +431,8 @@ public:
     bool HandleSceneFileData(const QByteArray &data, int type);
     void ActivateSzeneData(const QByteArray &data);
     void ActivateSzeneDataLokal(const std::string &name);
+    // Clears the tool groups and the maps and applies the scene, or says it cannot be loaded.
+    void ApplyScene(const char *data, int length, unsigned int toolGroups);
     void SwitchLegendButtons(const std::map<int, bool> &states);
     // The teacher's own state of each layer a scene switched and the teacher has not switched
     // since, and the landscape before a scene changed it (-1: none): the settings keep these,

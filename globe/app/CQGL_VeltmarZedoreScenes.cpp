@@ -226,30 +226,32 @@ void CQGL_VeltmarZedore::SlotSzeneAus()
 
 void CQGL_VeltmarZedore::ActivateSzeneData(const QByteArray &data)
 {
-    // An answer that is no scene (the scene gone from the server, a portal's page) leaves the
-    // map and the drawings on the globe.
-    if (!CTPXSzene::HoldsDocument(data.constData(), data.size())) {
-        ShowMessageBoxText(QString::fromUtf8(GetText(kTextSceneNotLoaded)));
-        return;
-    }
-    mEngine->ToolDelete(ETOOLDELETE_SYMBOLS, 0);
-    SlotKartenAus();
-    SDocSzene doc;
-    std::map<int, bool> legend;
-    mEngine->ActivateSzene(data.constData(), data.size(), &doc, &legend);
-    SwitchLegendButtons(legend);
-    ActivateDocScene(doc);
+    ApplyScene(data.constData(), data.size(), ETOOLDELETE_SYMBOLS);
 }
 
 void CQGL_VeltmarZedore::ActivateSzeneDataLokal(const std::string &name)
 {
-    mEngine->ToolDelete(ETOOLDELETE_LINES | ETOOLDELETE_LABELS | ETOOLDELETE_SYMBOLS
-            | ETOOLDELETE_MEASURE | ETOOLDELETE_FLYPATH | ETOOLDELETE_SELECTED,
-        0);
+    std::string bytes;
+    if (!mEngine->ReadSzeneLokal(name, &bytes))
+        bytes.clear();
+    ApplyScene(bytes.data(), int(bytes.size()),
+        ETOOLDELETE_LINES | ETOOLDELETE_LABELS | ETOOLDELETE_SYMBOLS | ETOOLDELETE_MEASURE
+            | ETOOLDELETE_FLYPATH | ETOOLDELETE_SELECTED);
+}
+
+void CQGL_VeltmarZedore::ApplyScene(const char *data, int length, unsigned int toolGroups)
+{
+    // Bytes that are no whole scene (the scene gone from the server, a portal's page, a local
+    // file missing or cut short) leave the map and the drawings on the globe.
+    if (!CTPXSzene::HoldsDocument(data, length)) {
+        ShowMessageBoxText(QString::fromUtf8(GetText(kTextSceneNotLoaded)));
+        return;
+    }
+    mEngine->ToolDelete(toolGroups, 0);
     SlotKartenAus();
     SDocSzene doc;
     std::map<int, bool> legend;
-    mEngine->ActivateSzeneLokal(name, &doc, &legend);
+    mEngine->ActivateSzene(data, length, &doc, &legend);
     SwitchLegendButtons(legend);
     ActivateDocScene(doc);
 }

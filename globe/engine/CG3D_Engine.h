@@ -595,6 +595,9 @@ public:
         const char *data, int length, SDocSzene *doc, std::map<int, bool> *legendStates);
     bool ActivateSzeneLokal(
         const std::string &name, SDocSzene *doc, std::map<int, bool> *legendStates);
+    // The bytes of a local scene's file; false when the store lacks the name or the file
+    // cannot be read.
+    bool ReadSzeneLokal(const std::string &name, std::string *bytes) const;
     // Returns how many filled drawings were left out as too costly to fill.
     int AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines);
     void RemoveSzeneDrawings();

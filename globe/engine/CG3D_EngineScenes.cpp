@@ -301,13 +301,22 @@ bool CG3D_Engine::ActivateSzeneLokal(
     const std::string &name, SDocSzene *doc, std::map<int, bool> *legendStates)
 {
     ClearEngineFlag(EG3D_FLAG_RELIEFCHANGED);
+    std::string bytes;
+    if (ReadSzeneLokal(name, &bytes))
+        ActivateSzene(bytes.data(), int(bytes.size()), doc, legendStates);
+    return true;
+}
+
+bool CG3D_Engine::ReadSzeneLokal(const std::string &name, std::string *bytes) const
+{
     std::string file;
     if (!mSzenenLokal || !mSzenenLokal->GetSzeneFilename(name, &file))
-        return true;
+        return false;
     int length = 0;
     std::unique_ptr<char[]> data(ReadFileToBuffer(mPaths.mScenes + kPathSeparator + file, &length));
-    if (data)
-        ActivateSzene(data.get(), length, doc, legendStates);
+    if (!data)
+        return false;
+    bytes->assign(data.get(), size_t(length));
     return true;
 }
 

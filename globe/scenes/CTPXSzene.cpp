@@ -300,7 +300,8 @@ Element *readDocument(CXml &xml, const char *data, int length)
 bool CTPXSzene::HoldsDocument(const char *data, int length)
 {
     CXml xml;
-    return readDocument(xml, data, length) != nullptr;
+    // A document cut short would be applied in part, over the scene shown before.
+    return readDocument(xml, data, length) != nullptr && !xml.LeftOpen();
 }
 
 void CTPXSzene::ParseXmlContent(const char *data, int length)

@@ -95,8 +95,8 @@ public:
     int WriteXmlFile(const std::string &path, bool withHeader);
     // Reads a document; mErrorCount is 0 when it was usable. Symbols go to mSymbolEntryVec.
     void ParseXmlContent(const char *data, int length);
-    // Whether the bytes hold a scene document at all (a server's error text or a portal's
-    // page does not); nothing is shown or written.
+    // Whether the bytes hold a whole scene document (a server's error text, a portal's page
+    // or a file cut short does not); nothing is shown or written.
     static bool HoldsDocument(const char *data, int length);
 
     std::string mName;

@@ -140,6 +140,7 @@ bool CXml::GetLine(std::string *line)
 bool CXml::Read(const char *source, int memSize)
 {
     mMemSize = memSize > 0 ? memSize : 0;
+    mLeftOpen = false;
     if (!Open(source))
         return false;
 
@@ -266,6 +267,9 @@ bool CXml::Read(const char *source, int memSize)
 
     // Elements still open are attached where they stand.
     while (mCurrent->mParent) {
+        // A declaration ("<?xml ...?>") has no end tag; any other open element was cut off.
+        if (mCurrent->mName.empty() || mCurrent->mName[0] != '?')
+            mLeftOpen = true;
         mCurrent->mParent->push_back(mCurrent);
         mCurrent = mCurrent->mParent;
     }

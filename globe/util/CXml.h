@@ -59,6 +59,8 @@ public:
     bool IsEnd();
 
     CXmlElement *Root() { return &mRoot; }
+    // True when the last read ended with an element still open (the source cut short).
+    bool LeftOpen() const { return mLeftOpen; }
 
 private:
     void visit(CXmlElement *node, const std::string &name, std::vector<CXmlElement *> *found,
@@ -73,6 +75,7 @@ private:
     int mMemSize = 0;
     bool mFileEnd = false;
     bool mQuotedSections = true;
+    bool mLeftOpen = false;
 };
 
 void DeleteElementTree(CXmlElement *element, bool deleteSelf);

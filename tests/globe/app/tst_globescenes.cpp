@@ -17,6 +17,7 @@
 #include "../../TestFolders.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
@@ -415,6 +416,55 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
         QVERIFY(zedore->Engine()->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
     }
 
+    // With the scenes kept on this computer, a scene file that is missing, cut short, empty,
+    // no XML or a folder leaves the Germany map and a drawing on the globe and says once that
+    // the scene could not be loaded.
+    CG3D_Engine *engine = zedore->Engine();
+    CGL_ToolDraw *draw = engine->GetToolDraw();
+    QVERIFY(draw);
+    const float red[4] = {1, 0, 0, 1};
+    draw->SetMode(ETOOLMODE_PEN);
+    draw->NewLine(*draw->AddStyle(red, 3));
+    draw->AddPoint(10, 51, 0, true);
+    draw->AddPoint(11, 52, 0, true);
+    draw->EndLine();
+    const size_t drawings = draw->mPolygonList.size();
+    zedore->mLocalSceneMode = 1;
+    const auto online = qScopeGuard([&] { zedore->mLocalSceneMode = 0; });
+    zedore->SlotSzeneSpeichern("Lokal");
+    const QString sceneFile = QString::fromStdString(engine->mPaths.mScenes) + "/scene_000001.xml";
+    const QByteArray whole = testtools::readFile(sceneFile);
+    QVERIFY2(whole.contains("</document>"), whole.constData());
+    struct SBrokenFile
+    {
+        const char *mName;
+        QByteArray mBytes; // in place of the file; null: none there
+        bool mFolder;
+    };
+    const SBrokenFile broken[] = {{"missing", QByteArray(), false},
+        {"cut", whole.left(whole.indexOf("</document>") * 2 / 3), false},
+        {"empty", QByteArray(""), false}, {"not XML", QByteArray("Szene\r\n\x01\x02"), false},
+        {"folder", QByteArray(), true}};
+    for (const SBrokenFile &c : broken) {
+        QFile::remove(sceneFile);
+        QVERIFY(!c.mFolder || QDir().mkdir(sceneFile));
+        QVERIFY(c.mBytes.isNull() || globerun::writeFile(sceneFile, c.mBytes));
+        QStringList boxes;
+        SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
+            boxes << r.mText;
+            return 0;
+        });
+        zedore->SlotSzeneAktivieren("Lokal", ESZENE_USER);
+        SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+        QDir().rmdir(sceneFile);
+        QVERIFY2(boxes == QStringList {QString::fromUtf8(GetText(kTextSceneNotLoaded))},
+            qPrintable(QString(c.mName) + ": " + boxes.join(" | ")));
+        QVERIFY2(engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY), c.mName);
+        QCOMPARE(overlay(), QString("900100_020_1"));
+        QVERIFY2(draw->mPolygonList.size() == drawings, c.mName);
+    }
+    zedore->mLocalSceneMode = 0;
+
     // Saved again under a name with an umlaut through the menu: the upload names it in
     // Latin-1, and the save asks before the listed scene is replaced (answered "Nein" here).
     const QString umlaut = QStringLiteral("Brücke");
@@ -424,7 +474,6 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
                 .last()
                 .contains("<name>Br\xfc"
                           "cke</name>"));
-    CG3D_Engine *engine = zedore->Engine();
     // The stand-in lists the names it keeps in UTF-8, as the table shows them.
     QTRY_VERIFY_WITH_TIMEOUT(engine->UserSceneHasName(umlaut.toUtf8().toStdString()), 10000);
     QStringList questions;
