@@ -492,7 +492,8 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons_data()
     QTest::addColumn<int>("language");
     QTest::newRow("right") << QByteArray("PfeilRechtsBt") << true << int(ELANGUAGE_GERMAN);
     QTest::newRow("up") << QByteArray("PfeilObenBt") << false << int(ELANGUAGE_GERMAN);
-    QTest::newRow("right, English") << QByteArray("PfeilRechtsBt") << true << int(ELANGUAGE_ENGLISH);
+    QTest::newRow("right, English")
+        << QByteArray("PfeilRechtsBt") << true << int(ELANGUAGE_ENGLISH);
 }
 
 // Held, an arrow button moves the view; the panel's read-outs tell where it stopped.
@@ -523,8 +524,8 @@ void TestGlobeFrameDialogs::readoutsFollowTheArrowButtons()
     QVERIFY2(QByteArray::fromStdString(text).startsWith(degrees),
         qPrintable(QString("%1 for %2").arg(QString::fromLatin1(text.c_str())).arg(stop)));
     const char eastLetter = language == ELANGUAGE_ENGLISH ? 'E' : 'O';
-    QVERIFY2(text.back() == (stop >= 0 ? (east ? eastLetter : 'N') : (east ? 'W' : 'S')),
-        text.c_str());
+    QVERIFY2(
+        text.back() == (stop >= 0 ? (east ? eastLetter : 'N') : (east ? 'W' : 'S')), text.c_str());
 }
 
 // While the search field takes the typing, V and E are letters; a click on the globe ends that

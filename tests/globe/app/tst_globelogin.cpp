@@ -21,6 +21,7 @@
 #include "server/CQGL_TPX_Network.h"
 #include "util/TextTable.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +29,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -153,8 +153,8 @@ void TestGlobeLogin::stalledLoginSaysItTimedOut()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(login->findChild<QPushButton *>("AnmeldenButton")->text(), button);
-    QCOMPARE(login->mKindDialog->mAccountForm->findChild<QLabel *>("WindowTitle")->text(),
-        formTitle);
+    QCOMPARE(
+        login->mKindDialog->mAccountForm->findChild<QLabel *>("WindowTitle")->text(), formTitle);
 
     QTRY_VERIFY_WITH_TIMEOUT(globerun::requestTargets(mServer, "/zedore").size() > sent, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 30000);
