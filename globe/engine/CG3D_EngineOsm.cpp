@@ -87,10 +87,21 @@ void CG3D_Engine::CollectOsmTiles(
     mOsmApi->InitCache(mPaths.mOsmCacheDir, false);
     std::vector<SOsmTile> candidates;
     mOsmApi->GetVisibleTiles(server, zoom, lon, lat, mTilt, candidates, busy);
+    // A position whose picture was dropped cannot show: its other layers are neither asked for
+    // nor placed again at every pass, which kept the idle view drawing.
+    std::set<std::tuple<int, int, int>> blind;
+    for (const SOsmTile &t : candidates) {
+        const SOsmSessionTile *answer
+            = isBaseKind(t.mKind) ? mOsmApi->SessionTiles().Find(t) : nullptr;
+        if (answer && answer->mDropped && mOsmApi->FindCachedTile(t, nullptr) < 0)
+            blind.insert(std::make_tuple(t.mZoom, t.mY, t.mX));
+    }
     std::set<std::tuple<int, int, int, int>> seen;
     std::set<int> asking;
     for (const SOsmTile &t : candidates) {
         if (!seen.insert(std::make_tuple(t.mKind, t.mZoom, t.mY, t.mX)).second)
+            continue;
+        if (!isBaseKind(t.mKind) && blind.count(std::make_tuple(t.mZoom, t.mY, t.mX)))
             continue;
         int size = 0;
         const int64_t offset = mOsmApi->FindCachedTile(t, &size);

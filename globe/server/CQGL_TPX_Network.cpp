@@ -466,7 +466,6 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
             std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
             // A copy: the receiver may clear the list while it holds the segment.
             CSegment segment = found->mSegment;
-            mTownPause.Answered();
             if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalSegmentData)))
                 emit SignalSegmentData(qb.release(), segment);
             trace("Removing segment");

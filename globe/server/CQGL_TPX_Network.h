@@ -118,6 +118,10 @@ public:
     // Whether a town segment may be asked for now: after a failed query the town queries rest
     // (the server gone, the reply cut or refused).
     bool MayRequestTownSegment() const { return mTownPause.MayAsk(); }
+    // A town reply came but could not be read: the queries rest as after a failed one.
+    void TownSegmentUnusable() { mTownPause.Failed(); }
+    // A town reply was read: the server is there, the queries may go again.
+    void TownSegmentRead() { mTownPause.Answered(); }
     // Forgets the town-segment queries; their replies are read and discarded later.
     void ClearSegmentRequests();
     // Empties the tile registrations and aborts their replies; nothing is delivered.

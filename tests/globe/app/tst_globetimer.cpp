@@ -451,6 +451,11 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     const int before = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
     QCOMPARE(countShown(shown), int(shown.size()));
+    // The settled view draws nothing over a further idle look, also where tiles were dropped.
+    const int frames = mZedore->mFrameTrace.mFrames;
+    const int settled = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks > settled + 450; }, 120000));
+    QCOMPARE(mZedore->mFrameTrace.mFrames, frames);
     const QJsonArray seen = mServer.Requests();
     QStringList late;
     for (int i = requests; i < seen.size(); ++i)
@@ -463,12 +468,20 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess_data()
     QTest::addColumn<double>("lon");
     QTest::addColumn<double>("lat");
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<bool>("towns"); // the town segments fail too
-    QTest::newRow("cut pictures") << 20.46 << 44.82 << "cut=/cgi-bin/PixmontTileCache.pl" << false;
-    QTest::newRow("all refused") << 21.01 << 52.23 << "status=503" << true;
+    QTest::addColumn<bool>("pictures"); // the pictures fail
+    QTest::addColumn<bool>("towns"); // the town segments fail
+    QTest::newRow("cut pictures")
+        << 20.46 << 44.82 << "cut=/cgi-bin/PixmontTileCache.pl" << true << false;
+    QTest::newRow("all refused") << 21.01 << 52.23 << "status=503" << true << true;
+    // Town replies that arrive but cannot be read rest the towns as failed ones do.
+    QTest::newRow("halved towns") << 14.42 << 50.08 << "halve=/cgi-bin/segloader11tc" << false
+                                  << true;
+    QTest::newRow("pages for towns")
+        << 19.04 << 47.50 << "fakejpeg=/cgi-bin/segloader11tc" << false << true;
 }
 
-// The tile server fails every picture (and town segment) of places not seen before. The
+// The tile server fails every picture or town segment of places not seen before, or sends
+// town segments that cannot be read (halved, a page). The
 // unmoved view goes on asking, at pauses that grow, and once the server answers again the view
 // fills by itself. The first tiles were asked for again at every look of the queue without
 // end, and the others never; every town segment was asked again at every look.
@@ -477,6 +490,7 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
     QFETCH(double, lon);
     QFETCH(double, lat);
     QFETCH(QString, fault);
+    QFETCH(bool, pictures);
     QFETCH(bool, towns);
     QTimer *timer = frameTimer();
     QVERIFY(timer);
@@ -503,7 +517,7 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
     QMap<QString, int> asked;
     for (int i = requests; i < seen.size(); ++i) {
         const QString target = seen[i].toObject()["target"].toString();
-        if (target.startsWith("/cgi-bin/PixmontTileCache.pl?"))
+        if (pictures && target.startsWith("/cgi-bin/PixmontTileCache.pl?"))
             ++asked[target.section('?', 1).section('/', 0, 0)];
         else if (towns && target.startsWith("/cgi-bin/segloader11tc?"))
             ++asked["towns"];
