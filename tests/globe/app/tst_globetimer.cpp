@@ -470,8 +470,8 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("pictures"); // the pictures fail
     QTest::addColumn<bool>("towns"); // the town segments fail
-    QTest::newRow("cut pictures")
-        << 20.46 << 44.82 << "cut=/cgi-bin/PixmontTileCache.pl" << true << false;
+    QTest::newRow("cut pictures") << 20.46 << 44.82 << "cut=/cgi-bin/PixmontTileCache.pl" << true
+                                  << false;
     QTest::newRow("all refused") << 21.01 << 52.23 << "status=503" << true << true;
     // Town replies that arrive but cannot be read rest the towns as failed ones do.
     QTest::newRow("halved towns") << 14.42 << 50.08 << "halve=/cgi-bin/segloader11tc" << false
