@@ -30,7 +30,10 @@ private:
             at -= QPoint(0, stepPixels);
             QCursor::setPos(vp->mapToGlobal(at));
             send(vp, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-            QTest::qWait(5);
+            // No wait after the last step: a tick that saw no move since the one before would
+            // read as a stop before the release, and a busy machine can fire one in that wait.
+            if (step + 1 < steps)
+                QTest::qWait(5);
         }
         return at;
     }
