@@ -842,13 +842,10 @@ void KartenDLWidget3::setBusy(bool busy)
 
 void KartenDLWidget3::startRun()
 {
-    DirectoryLocks *locks = directoryLocks();
-    locks->setDirectory(DirectoryLocks::MaterialFolder, materialFolder());
-    if (locks->tryLockAll(tr("Download")))
-        return;
-    discardUnfinishedStaging(downloadFolder());
     // The archives and their unpacked copies land in the download folder: its volume must hold
-    // them, whichever volume the program itself lies on (on Linux often another one).
+    // them, whichever volume the program itself lies on (on Linux often another one). Checked
+    // before the locks, whose files a full volume cannot take either: a full disk is told as
+    // such, not as a folder another copy blocks.
     QDir().mkpath(downloadFolder());
     const QStorageInfo volume(downloadFolder());
     if (volume.isValid() && volume.isReady() && !volume.isReadOnly()) {
@@ -858,10 +855,14 @@ void KartenDLWidget3::startRun()
         if (free >= 0 && free < 2 * m_selectionSize) {
             information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. "
                            "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
-            locks->unlockAll();
             return;
         }
     }
+    DirectoryLocks *locks = directoryLocks();
+    locks->setDirectory(DirectoryLocks::MaterialFolder, materialFolder());
+    if (locks->tryLockAll(tr("Download")))
+        return;
+    discardUnfinishedStaging(downloadFolder());
     m_unpackJobs.clear();
     m_copyJobs.clear();
     m_queue.clear();

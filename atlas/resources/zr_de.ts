@@ -110,6 +110,14 @@
 <context>
     <name>DirectoryLocks</name>
     <message>
+        <source>%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden.</source>
+        <translation>%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden, der Datenträger ist voll. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</source>
+        <translation>%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden, der Datenträger ist voll. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
         <source>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</source>
         <translation>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</translation>
     </message>

@@ -57,6 +57,20 @@ bool mountSmallVolume(const QString &folder, qint64 bytes)
         == 0;
 }
 
+// Fills a volume by a file of bytes, or to the last byte where bytes is negative.
+bool fillVolume(const QString &folder, qint64 bytes)
+{
+    QFile fill(folder + QStringLiteral("/voll"));
+    if (!fill.open(QIODevice::WriteOnly))
+        return false;
+    if (bytes >= 0)
+        return fill.write(QByteArray(int(bytes), 'x')) == bytes && fill.flush();
+    const QByteArray block(4096, 'x');
+    while (fill.write(block) == block.size() && fill.flush()) { }
+    fill.close();
+    return QStorageInfo(folder).bytesAvailable() == 0;
+}
+
 class TestDownloadPage : public QObject
 {
     Q_OBJECT
@@ -145,6 +159,7 @@ class TestDownloadPage : public QObject
         if (tooLarge) {
             QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
             QVERIFY(!runBoxes(answerer).join('\n').contains("Fehler beim Herunterladen"));
+            QVERIFY(!runBoxes(answerer).join('\n').contains("geblockt"));
             QVERIFY(!page.widget.isBusy());
         } else {
             QVERIFY(page.widget.isBusy());
@@ -797,6 +812,8 @@ private slots:
         QTest::addColumn<bool>("tooLarge");
         QTest::newRow("nearly full")
             << qint64(256 * 1024) << qint64(192 * 1024) << qint64(200000) << true;
+        // Not even a lock file fits.
+        QTest::newRow("full") << qint64(256 * 1024) << qint64(-1) << qint64(200000) << true;
         QTest::newRow("under a megabyte left")
             << qint64(900 * 1024) << qint64(0) << qint64(500000) << true;
         QTest::newRow("room for a small package")
@@ -814,12 +831,8 @@ private slots:
             QSKIP("no volume of its own can be mounted here");
         const auto unmount = qScopeGuard(
             [&] { ::umount2(QFile::encodeName(download.path()).constData(), MNT_DETACH); });
-        if (filled > 0) {
-            QFile fill(download.path() + QStringLiteral("/voll"));
-            QVERIFY(fill.open(QIODevice::WriteOnly));
-            QCOMPARE(fill.write(QByteArray(int(filled), 'x')), filled);
-            QVERIFY(fill.flush());
-        }
+        if (filled != 0)
+            QVERIFY(fillVolume(download.path(), filled));
         QCOMPARE(QStorageInfo(download.path()).bytesAvailable() < 2 * package, tooLarge);
         writeFile(m_root.filePath("version_900103.xml"),
             "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
@@ -832,6 +845,36 @@ private slots:
                 .arg(package)
                 .toUtf8());
         loadIntoAndCheckSpace(download.path(), tooLarge);
+    }
+
+    // The material folder on a full volume, the download folder with room: its lock file
+    // cannot be written, and the teacher hears of the full disk there, not of another copy
+    // blocking the folder. Nothing is fetched.
+    void fullMaterialVolumeIsNotABlockedFolder()
+    {
+        QTemporaryDir material;
+        QVERIFY(material.isValid());
+        if (!mountSmallVolume(material.path(), 64 * 1024))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard(
+            [&] { ::umount2(QFile::encodeName(material.path()).constData(), MNT_DETACH); });
+        QVERIFY(fillVolume(material.path(), -1));
+        QVERIFY(m_server.control("hold=1000"));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900103");
+        page.widget.setFolders(page.download.path(), material.path(), page.data.path());
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTRY_VERIFY(load->isEnabled());
+        load->click();
+        const QString told
+            = QStringLiteral("Download: Im Zielverzeichnis (%1) kann die Sperrdatei nicht "
+                             "angelegt werden, der Datenträger ist voll. Bitte geben Sie "
+                             "Speicherplatz frei und wiederholen Sie den Vorgang.")
+                  .arg(QDir::toNativeSeparators(material.path()));
+        QTRY_VERIFY(runBoxes(answerer).contains("Information|" + told));
+        QVERIFY(!runBoxes(answerer).join('\n').contains("geblockt"));
+        QVERIFY(!page.widget.isBusy());
     }
 
     // The desktop takes the installer (as xdg-open does, whatever follows) but no program is
