@@ -58,11 +58,13 @@ void appendUnpackJob(QList<UnzipInfo> &jobs, const UnzipInfo &job)
     jobs.append(job);
 }
 
-void markStagingUnfinished(const QString &downloadFolder)
+bool markStagingUnfinished(const QString &downloadFolder)
 {
     QFile mark(markPath(downloadFolder));
-    if (mark.open(QIODevice::WriteOnly))
-        mark.close();
+    if (!mark.open(QIODevice::WriteOnly))
+        return false;
+    mark.close();
+    return true;
 }
 
 void markStagingFinished(const QString &downloadFolder)

@@ -1021,11 +1021,7 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
         ui->lblDownloadSize->setText(sizeText(0));
         information(tr("Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie "
                        "den Vorgang."));
-        // None of the run's archives is unpacked; the verified ones are not kept either.
-        for (const UnzipInfo &job : qAsConst(m_unpackJobs))
-            QFile::remove(
-                job.archiveFolder + QLatin1Char('/') + job.archiveName + QStringLiteral(".zip"));
-        m_unpackJobs.clear();
+        removeUnpackArchives();
         if (m_programUpdate) {
             restoreCollectedRows();
             setBusy(false);
@@ -1034,18 +1030,38 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
         }
         return;
     }
+    m_unpackedArchives.clear();
+    // Unmarked, a kill during the unpack would leave half a staging folder that the next run
+    // copies as whole: the run ends here, and nothing is recorded.
+    if (!markStagingUnfinished(downloadFolder())) {
+        removeUnpackArchives();
+        offerArrivedRowsAgain();
+        restoreCollectedRows();
+        setBusy(false);
+        information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. "
+                       "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
+        emit signalRunFailed();
+        return;
+    }
     Unzip2 *worker = unzipper();
     m_unpacking = true;
     connect(worker, &Unzip2::signalFinishedAll, this, &KartenDLWidget3::slotFinishedAll,
         Qt::UniqueConnection);
-    m_unpackedArchives.clear();
-    markStagingUnfinished(downloadFolder());
     for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
         m_unpackedArchives << job.archiveFolder + QLatin1Char('/') + job.archiveName
                 + QStringLiteral(".zip");
         worker->add(job);
     }
     worker->arm();
+    m_unpackJobs.clear();
+}
+
+// None of the run's archives is unpacked; the verified ones are not kept either.
+void KartenDLWidget3::removeUnpackArchives()
+{
+    for (const UnzipInfo &job : qAsConst(m_unpackJobs))
+        QFile::remove(
+            job.archiveFolder + QLatin1Char('/') + job.archiveName + QStringLiteral(".zip"));
     m_unpackJobs.clear();
 }
 

@@ -135,6 +135,7 @@ private:
     void markRejectedRows();
     void restoreCollectedRows();
     void offerArrivedRowsAgain();
+    void removeUnpackArchives();
     DirectoryLocks *directoryLocks();
     Unzip2 *unzipper() const;
     Copier *copier() const;

@@ -548,6 +548,10 @@ Fehler: %1</translation>
 <context>
     <name>LegendeManager2</name>
     <message>
+        <source>Die Legende der Karte kann nicht gelesen werden: "%1"</source>
+        <translation>Die Legende der Karte kann nicht gelesen werden: "%1"</translation>
+    </message>
+    <message>
         <source>Legende verkleinern</source>
         <translation>Legende verkleinern</translation>
     </message>
@@ -1714,6 +1718,10 @@ Fehler: %1</translation>
 </context>
 <context>
     <name>RichTextEdit</name>
+    <message>
+        <source>Das Bild kann nicht gelesen werden: "%1"</source>
+        <translation>Das Bild kann nicht gelesen werden: "%1"</translation>
+    </message>
     <message>
         <source>Standard</source>
         <translation>Standard</translation>
@@ -3009,6 +3017,10 @@ Download gestartet:
 </context>
 <context>
     <name>ZRSkinManager</name>
+    <message>
+        <source>Die Hilfedatei ist nicht vorhanden: "%1"</source>
+        <translation>Die Hilfedatei ist nicht vorhanden: "%1"</translation>
+    </message>
     <message>
         <source> - Client Modus</source>
         <translation> - Client Modus</translation>

@@ -548,6 +548,10 @@ Error: %1</translation>
 <context>
     <name>LegendeManager2</name>
     <message>
+        <source>Die Legende der Karte kann nicht gelesen werden: "%1"</source>
+        <translation>The legend of the map cannot be read: "%1"</translation>
+    </message>
+    <message>
         <source>Legende verkleinern</source>
         <translation>Reduce the legend</translation>
     </message>
@@ -1714,6 +1718,10 @@ Error: %1</translation>
 </context>
 <context>
     <name>RichTextEdit</name>
+    <message>
+        <source>Das Bild kann nicht gelesen werden: "%1"</source>
+        <translation>The picture cannot be read: "%1"</translation>
+    </message>
     <message>
         <source>Standard</source>
         <translation>Standard</translation>
@@ -3009,6 +3017,10 @@ Download started:
 </context>
 <context>
     <name>ZRSkinManager</name>
+    <message>
+        <source>Die Hilfedatei ist nicht vorhanden: "%1"</source>
+        <translation>The help file is missing: "%1"</translation>
+    </message>
     <message>
         <source> - Client Modus</source>
         <translation> - client mode</translation>

@@ -32,6 +32,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -47,11 +48,11 @@ QByteArray fileSha1(const QString &path)
 
 // A small volume of its own at folder: a tmpfs in a mount namespace of this thread alone, so
 // nothing outside the test sees it. False where no such mount is allowed.
-bool mountSmallVolume(const QString &folder, qint64 bytes)
+bool mountSmallVolume(const QString &folder, qint64 bytes, const QByteArray &more = QByteArray())
 {
     static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
         && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    const QByteArray size = "size=" + QByteArray::number(bytes);
+    const QByteArray size = "size=" + QByteArray::number(bytes) + more;
     return ownNamespace
         && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, size.constData())
         == 0;
@@ -875,6 +876,50 @@ private slots:
         QTRY_VERIFY(runBoxes(answerer).contains("Information|" + told));
         QVERIFY(!runBoxes(answerer).join('\n').contains("geblockt"));
         QVERIFY(!page.widget.isBusy());
+    }
+
+    // The archives arrive whole, but the download volume has no file left for the mark of the
+    // unpack: the run ends with the space message before anything is unpacked, nothing is
+    // recorded as installed, and the rows are offered again.
+    void unmarkableUnpackEndsTheRun()
+    {
+        QTemporaryDir download;
+        QVERIFY(download.isValid());
+        if (!mountSmallVolume(download.path(), 4 * 1024 * 1024, ",nr_inodes=64"))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard(
+            [&] { ::umount2(QFile::encodeName(download.path()).constData(), MNT_DETACH); });
+        // Files for the lock and the two archives, none more.
+        const auto freeFiles = [&download] {
+            struct statvfs volume;
+            return ::statvfs(QFile::encodeName(download.path()).constData(), &volume) == 0
+                ? qint64(volume.f_ffree)
+                : qint64(-1);
+        };
+        for (int n = 0; freeFiles() > 3; ++n) {
+            QFile empty(download.filePath(QStringLiteral("leer%1").arg(n)));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(freeFiles(), qint64(3));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900100");
+        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        page.widget.findChild<QAbstractButton *>("btnLaden")->click();
+        QVERIFY(failed.wait(60000));
+        QCOMPARE(runBoxes(answerer),
+            QStringList {"Information|Es ist nicht genügend Speicherplatz zum Laden der Inhalte "
+                         "vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den "
+                         "Vorgang."});
+        QVERIFY(!page.widget.isBusy());
+        QVERIFY(!QFileInfo::exists(page.material.filePath("Ressourcen/zr1_900100.xml")));
+        QVERIFY(!QFileInfo::exists(page.material.filePath("900100_050_01_01")));
+        QVERIFY(!QFileInfo::exists(download.filePath("Material")));
+        QVERIFY(QDir(download.path()).entryList({"*.zip"}).isEmpty());
+        QTreeWidgetItem *material = row(page, "k50");
+        QCOMPARE(state(material), int(KartenDLWidget3::New));
+        QCOMPARE(material->checkState(0), Qt::Checked);
     }
 
     // The desktop takes the installer (as xdg-open does, whatever follows) but no program is
