@@ -548,6 +548,10 @@ Error: %1</translation>
 <context>
     <name>LegendeManager2</name>
     <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>Die Legende der Karte kann nicht gelesen werden: "%1"</source>
         <translation>The legend of the map cannot be read: "%1"</translation>
     </message>
