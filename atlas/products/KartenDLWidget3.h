@@ -13,6 +13,7 @@
 #include <memory>
 
 class DirectoryLocks;
+class ProduktContext;
 class QButtonGroup;
 class QTreeWidgetItem;
 class SimpleDownloadManager;
@@ -110,6 +111,8 @@ public slots:
     void slotCopyFinished();
 
 private:
+    // The edition the program runs, where there is one.
+    static ProduktContext *runningEdition();
     void loadStateIcons();
     QTreeWidgetItem *addTopLevelItem(const QString &title);
     QTreeWidgetItem *secondLevelItem(QTreeWidgetItem *parent, int n, const QString &title);
