@@ -2825,6 +2825,10 @@ Download gestartet:
 <context>
     <name>ZRPlattform2</name>
     <message>
+        <source>Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</source>
+        <translation>Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
         <source>Version </source>
         <translation>Version </translation>
     </message>

@@ -2825,6 +2825,10 @@ Download started:
 <context>
     <name>ZRPlattform2</name>
     <message>
+        <source>Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</source>
+        <translation>There is not enough disk space to load the contents. Please free some space and try again.</translation>
+    </message>
+    <message>
         <source>Version </source>
         <translation>Version </translation>
     </message>
