@@ -72,9 +72,14 @@ void markStagingFinished(const QString &downloadFolder)
     QFile::remove(markPath(downloadFolder));
 }
 
+bool isStagingUnfinished(const QString &downloadFolder)
+{
+    return !downloadFolder.isEmpty() && QFile::exists(markPath(downloadFolder));
+}
+
 bool discardUnfinishedStaging(const QString &downloadFolder)
 {
-    if (downloadFolder.isEmpty() || !QFile::exists(markPath(downloadFolder)))
+    if (!isStagingUnfinished(downloadFolder))
         return false;
     for (const char *staging : {"Material", "Theme"})
         QDir(downloadFolder + QLatin1Char('/') + QLatin1String(staging)).removeRecursively();

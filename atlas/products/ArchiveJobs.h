@@ -27,6 +27,8 @@ void appendUnpackJob(QList<UnzipInfo> &jobs, const UnzipInfo &job);
 // False when the mark cannot be written (a full disk): the unpack must not start unmarked.
 bool markStagingUnfinished(const QString &downloadFolder);
 void markStagingFinished(const QString &downloadFolder);
+// True while a mark is there.
+bool isStagingUnfinished(const QString &downloadFolder);
 // True when a mark was found and the staging folders were removed.
 bool discardUnfinishedStaging(const QString &downloadFolder);
 

@@ -139,6 +139,8 @@ private:
     void restoreCollectedRows();
     void offerArrivedRowsAgain();
     void removeUnpackArchives();
+    bool volumeHoldsSelection() const;
+    void tellSpaceIsShort();
     DirectoryLocks *directoryLocks();
     Unzip2 *unzipper() const;
     Copier *copier() const;

@@ -52,29 +52,44 @@ void KartenDLWidget3::setBusy(bool busy)
     selectionSize();
 }
 
+// The archives and their unpacked copies land in the download folder: its volume must hold
+// them, whichever volume the program itself lies on (on Linux often another one).
+bool KartenDLWidget3::volumeHoldsSelection() const
+{
+    const QStorageInfo volume(downloadFolder());
+    if (!volume.isValid() || !volume.isReady() || volume.isReadOnly())
+        return true;
+    // Counted in bytes: a full volume, or one with less than a megabyte left, must not pass and
+    // fail later as a download error.
+    const qint64 free = volume.bytesAvailable();
+    return free < 0 || free >= 2 * m_selectionSize;
+}
+
+void KartenDLWidget3::tellSpaceIsShort()
+{
+    information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte "
+                   "geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
+}
+
 void KartenDLWidget3::startRun()
 {
-    // The archives and their unpacked copies land in the download folder: its volume must hold
-    // them, whichever volume the program itself lies on (on Linux often another one). Checked
-    // before the locks, whose files a full volume cannot take either: a full disk is told as
-    // such, not as a folder another copy blocks.
+    // The space is checked before the locks, whose files a full volume cannot take either: a
+    // full disk is told as such, not as a folder another copy blocks. A killed unpack's staging
+    // may hold that space; it goes only under the locks, and the space is counted again then.
     QDir().mkpath(downloadFolder());
-    const QStorageInfo volume(downloadFolder());
-    if (volume.isValid() && volume.isReady() && !volume.isReadOnly()) {
-        // Counted in bytes: a full volume, or one with less than a megabyte left, must not pass
-        // and fail later as a download error.
-        const qint64 free = volume.bytesAvailable();
-        if (free >= 0 && free < 2 * m_selectionSize) {
-            information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. "
-                           "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
-            return;
-        }
+    if (!volumeHoldsSelection() && !isStagingUnfinished(downloadFolder())) {
+        tellSpaceIsShort();
+        return;
     }
     DirectoryLocks *locks = directoryLocks();
     locks->setDirectory(DirectoryLocks::MaterialFolder, materialFolder());
     if (locks->tryLockAll(tr("Download")))
         return;
-    discardUnfinishedStaging(downloadFolder());
+    if (discardUnfinishedStaging(downloadFolder()) && !volumeHoldsSelection()) {
+        locks->unlockAll();
+        tellSpaceIsShort();
+        return;
+    }
     m_unpackJobs.clear();
     m_copyJobs.clear();
     m_queue.clear();
@@ -250,8 +265,7 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
         offerArrivedRowsAgain();
         restoreCollectedRows();
         setBusy(false);
-        information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. "
-                       "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
+        tellSpaceIsShort();
         emit signalRunFailed();
         return;
     }

@@ -809,21 +809,28 @@ private slots:
     {
         QTest::addColumn<qint64>("volume");
         QTest::addColumn<qint64>("filled");
+        QTest::addColumn<bool>("leftOver");
         QTest::addColumn<qint64>("package");
         QTest::addColumn<bool>("tooLarge");
         QTest::newRow("nearly full")
-            << qint64(256 * 1024) << qint64(192 * 1024) << qint64(200000) << true;
+            << qint64(256 * 1024) << qint64(192 * 1024) << false << qint64(200000) << true;
         // Not even a lock file fits.
-        QTest::newRow("full") << qint64(256 * 1024) << qint64(-1) << qint64(200000) << true;
+        QTest::newRow("full") << qint64(256 * 1024) << qint64(-1) << false << qint64(200000)
+                              << true;
         QTest::newRow("under a megabyte left")
-            << qint64(900 * 1024) << qint64(0) << qint64(500000) << true;
+            << qint64(900 * 1024) << qint64(0) << false << qint64(500000) << true;
         QTest::newRow("room for a small package")
-            << qint64(4096 * 1024) << qint64(0) << qint64(300000) << false;
+            << qint64(4096 * 1024) << qint64(0) << false << qint64(300000) << false;
+        // The staging folder of an unpack that was killed fills the volume: discarded, it
+        // leaves room for the run.
+        QTest::newRow("room once a killed unpack's staging goes")
+            << qint64(8192 * 1024) << qint64(6656 * 1024) << true << qint64(1000000) << false;
     }
     void smallVolumeSaysSpaceIsShort()
     {
         QFETCH(qint64, volume);
         QFETCH(qint64, filled);
+        QFETCH(bool, leftOver);
         QFETCH(qint64, package);
         QFETCH(bool, tooLarge);
         QTemporaryDir download;
@@ -832,9 +839,14 @@ private slots:
             QSKIP("no volume of its own can be mounted here");
         const auto unmount = qScopeGuard(
             [&] { ::umount2(QFile::encodeName(download.path()).constData(), MNT_DETACH); });
+        const QString filledFolder = leftOver ? download.filePath("Material") : download.path();
+        QVERIFY(QDir().mkpath(filledFolder));
         if (filled != 0)
-            QVERIFY(fillVolume(download.path(), filled));
-        QCOMPARE(QStorageInfo(download.path()).bytesAvailable() < 2 * package, tooLarge);
+            QVERIFY(fillVolume(filledFolder, filled));
+        if (leftOver)
+            writeFile(download.filePath(".unpacking"), QByteArray());
+        QCOMPARE(
+            QStorageInfo(download.path()).bytesAvailable() < 2 * package, tooLarge || leftOver);
         writeFile(m_root.filePath("version_900103.xml"),
             "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
         writeFile(m_root.filePath("liste_900103.xml"),
