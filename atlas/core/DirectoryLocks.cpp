@@ -20,7 +20,7 @@ QString lockFileName(int kind)
     }
 }
 
-// Less room than a lock file's block: a failed write there is the full disk.
+// With next to no room left, a lock file that cannot be written is the full disk.
 bool volumeIsFull(const QString &folder)
 {
     const QStorageInfo volume(folder);
