@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -705,8 +706,13 @@ void RichTextEdit::insertImage()
         return;
     QFile picture(file);
     QImage image;
-    if (!openRegularFile(picture) || !PictureLimit::readImage(&picture, &image))
+    if (!openRegularFile(picture) || !PictureLimit::readImage(&picture, &image)) {
+        QMessageBox::information(this, QCoreApplication::applicationName(),
+            tr("Das Bild kann nicht gelesen werden: \"%1\"")
+                .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())),
+            QMessageBox::Ok);
         return;
+    }
     if (auto *m = qobject_cast<MTextEdit *>(textEdit))
         m->embedImage(image, QFileInfo(file).suffix().toUpper());
 }

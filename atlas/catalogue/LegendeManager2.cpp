@@ -5,7 +5,9 @@
 #include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRTabMenu.h"
 #include "core/AppContext.h"
+#include "core/Messages.h"
 #include "core/ProduktContext.h"
+#include "core/ShellHooks.h"
 #include "drawing/PaintItemManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/MainWindowHost.h"
@@ -15,7 +17,10 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 
 namespace {
@@ -75,7 +80,14 @@ void LegendeManager2::loadLegende(
     clearPages();
     if (!m_reader)
         m_reader = std::make_unique<LegendeReader>();
-    m_reader->load(archivePath, legendId);
+    // A legend archive that is there but cannot be read is no map without a legend: the
+    // teacher hears of it once, when the map comes.
+    if (!m_reader->load(archivePath, legendId) && m_mapChanged && QFileInfo::exists(archivePath)
+        && Messages::shared())
+        Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
+            tr("Die Legende der Karte kann nicht gelesen werden: \"%1\"")
+                .arg(QDir::toNativeSeparators(QFileInfo(archivePath).absoluteFilePath())),
+            QMessageBox::Ok);
     if (m_mapChanged) {
         if (!keepLayers)
             m_shownLayers.clear();

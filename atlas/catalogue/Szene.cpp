@@ -92,9 +92,9 @@ void markSaveInProgress(const QString &path, QSaveFile &file)
         + QByteArray::number(quint64(written.st_ino)) + '\n');
 }
 
-// Called before a save of the scene at path: removes what an earlier save of it, ended before
-// its rename, left, and nothing else.
-void removeLeftOverOfKilledSave(const QString &path)
+} // namespace
+
+void Szene::removeLeftOverOfKilledSave(const QString &path)
 {
     QFile marker(saveMarkerPath(path));
     if (!marker.exists())
@@ -130,8 +130,6 @@ void removeLeftOverOfKilledSave(const QString &path)
     }
     marker.remove();
 }
-
-} // namespace
 
 Szene::Szene(QObject *parent)
     : QObject(parent)

@@ -52,6 +52,10 @@ public:
     // False, the record untouched, when the header cannot be read: such a file names no
     // edition at all, not the default one.
     static bool readSzeneMapIds(const QString &path, SzeneMapIds *record);
+    // Called before a save of the scene at path: removes what an earlier save of it, ended
+    // before its rename, left (as its hidden marker names it by device and inode), and nothing
+    // else.
+    static void removeLeftOverOfKilledSave(const QString &path);
     // Why the scene at path cannot be opened, said as opening it would (logged only for the
     // last scene, which opens unasked).
     void reportUnreadable(const QString &path);

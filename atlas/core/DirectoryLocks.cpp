@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QStorageInfo>
 
 namespace {
 
@@ -17,6 +18,14 @@ QString lockFileName(int kind)
     case DirectoryLocks::MaterialFolder: return QStringLiteral("~zrLaqk1640.lock");
     default: return QString();
     }
+}
+
+// With next to no room left, a lock file that cannot be written is the full disk.
+bool volumeIsFull(const QString &folder)
+{
+    const QStorageInfo volume(folder);
+    return volume.isValid() && volume.isReady() && volume.bytesAvailable() >= 0
+        && volume.bytesAvailable() < 64 * 1024;
 }
 
 } // namespace
@@ -103,15 +112,25 @@ bool DirectoryLocks::tryLock(int kind, const QString &title)
     if (lock->isLocked() || lock->tryLock(100))
         return false;
 
-    QString text
-        = tr("%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere \"%3\" "
-             "Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt "
-             "und wiederholen Sie den Vorgang.")
-              .arg(title, QDir::toNativeSeparators(QFileInfo(lockFilePath(kind)).absolutePath()),
-                  QCoreApplication::applicationName());
-    const QString details = lockDetails(lock);
-    if (!details.isEmpty())
-        text += details;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(lockFilePath(kind)).absolutePath());
+    QString text;
+    if (lock->error() == QLockFile::LockFailedError) {
+        text = tr("%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere \"%3\" "
+                  "Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder "
+                  "freigibt und wiederholen Sie den Vorgang.")
+                   .arg(title, folder, QCoreApplication::applicationName())
+            + lockDetails(lock);
+    } else if (volumeIsFull(folder)) {
+        // The lock file could not be written for lack of room: no other copy holds anything.
+        text = tr("%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden, der "
+                  "Datenträger ist voll. Bitte geben Sie Speicherplatz frei und wiederholen Sie "
+                  "den Vorgang.")
+                   .arg(title, folder);
+    } else {
+        text = tr("%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden.")
+                   .arg(title, folder)
+            + lockDetails(lock);
+    }
     if (m_notifier)
         m_notifier(tr("Information"), text);
     return true;

@@ -58,11 +58,13 @@ void appendUnpackJob(QList<UnzipInfo> &jobs, const UnzipInfo &job)
     jobs.append(job);
 }
 
-void markStagingUnfinished(const QString &downloadFolder)
+bool markStagingUnfinished(const QString &downloadFolder)
 {
     QFile mark(markPath(downloadFolder));
-    if (mark.open(QIODevice::WriteOnly))
-        mark.close();
+    if (!mark.open(QIODevice::WriteOnly))
+        return false;
+    mark.close();
+    return true;
 }
 
 void markStagingFinished(const QString &downloadFolder)
@@ -70,9 +72,14 @@ void markStagingFinished(const QString &downloadFolder)
     QFile::remove(markPath(downloadFolder));
 }
 
+bool isStagingUnfinished(const QString &downloadFolder)
+{
+    return !downloadFolder.isEmpty() && QFile::exists(markPath(downloadFolder));
+}
+
 bool discardUnfinishedStaging(const QString &downloadFolder)
 {
-    if (downloadFolder.isEmpty() || !QFile::exists(markPath(downloadFolder)))
+    if (!isStagingUnfinished(downloadFolder))
         return false;
     for (const char *staging : {"Material", "Theme"})
         QDir(downloadFolder + QLatin1Char('/') + QLatin1String(staging)).removeRecursively();

@@ -24,8 +24,11 @@ void appendUnpackJob(QList<UnzipInfo> &jobs, const UnzipInfo &job);
 // has ended. A mark found when the next run starts means that unpacking was cut short (the
 // program was killed): what lies in the staging folders is incomplete, so it is discarded
 // and the run unpacks afresh. Call the discard only while holding the download folder's lock.
-void markStagingUnfinished(const QString &downloadFolder);
+// False when the mark cannot be written (a full disk): the unpack must not start unmarked.
+bool markStagingUnfinished(const QString &downloadFolder);
 void markStagingFinished(const QString &downloadFolder);
+// True while a mark is there.
+bool isStagingUnfinished(const QString &downloadFolder);
 // True when a mark was found and the staging folders were removed.
 bool discardUnfinishedStaging(const QString &downloadFolder);
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class DirectoryLocks;
+class ProduktContext;
 class QButtonGroup;
 class QTreeWidgetItem;
 class SimpleDownloadManager;
@@ -110,6 +111,8 @@ public slots:
     void slotCopyFinished();
 
 private:
+    // The edition the program runs, where there is one.
+    static ProduktContext *runningEdition();
     void loadStateIcons();
     QTreeWidgetItem *addTopLevelItem(const QString &title);
     QTreeWidgetItem *secondLevelItem(QTreeWidgetItem *parent, int n, const QString &title);
@@ -135,6 +138,9 @@ private:
     void markRejectedRows();
     void restoreCollectedRows();
     void offerArrivedRowsAgain();
+    void removeUnpackArchives();
+    bool volumeHoldsSelection() const;
+    void tellSpaceIsShort();
     DirectoryLocks *directoryLocks();
     Unzip2 *unzipper() const;
     Copier *copier() const;

@@ -436,11 +436,22 @@ void StarterPaketManager::continueRun()
             view->setProgressVisible(false);
             view->setStatusText(tr("Inhalte werden entpackt.."));
         }
+        m_unpackedArchives.clear();
+        // Unmarked, a kill during the unpack would leave half a staging folder that the next
+        // run copies as whole: the run fails before anything is unpacked or installed.
+        if (!markStagingUnfinished(downloadFolder())) {
+            for (const UnzipInfo &job : qAsConst(m_unpackJobs))
+                QFile::remove(
+                    starterJoined({job.archiveFolder, job.archiveName + QStringLiteral(".zip")}));
+            m_unpackJobs.clear();
+            m_registeredLinks.clear();
+            m_programFlag = false;
+            fail(StagingNotMarked);
+            return;
+        }
         Unzip2 *worker = unzipper();
         connect(worker, &Unzip2::signalFinishedAll, this, &StarterPaketManager::slotFinishedAll,
             Qt::UniqueConnection);
-        m_unpackedArchives.clear();
-        markStagingUnfinished(downloadFolder());
         for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
             m_unpackedArchives << starterJoined(
                 {job.archiveFolder, job.archiveName + QStringLiteral(".zip")});

@@ -48,7 +48,9 @@ public:
         DownloadFailed = 7529,
         FolderLocked = 7530,
         // A staged archive was not unpacked or staged material not copied in full.
-        InstallIncomplete = 7531
+        InstallIncomplete = 7531,
+        // The mark of the unpack could not be written (a full disk).
+        StagingNotMarked = 7532
     };
     enum { RunEnded = 3 };
 

@@ -110,6 +110,14 @@
 <context>
     <name>DirectoryLocks</name>
     <message>
+        <source>%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden.</source>
+        <translation>%1: The lock file cannot be created in the target folder (%2).</translation>
+    </message>
+    <message>
+        <source>%1: Im Zielverzeichnis (%2) kann die Sperrdatei nicht angelegt werden, der Datenträger ist voll. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</source>
+        <translation>%1: The lock file cannot be created in the target folder (%2): the disk is full. Please free some space and try again.</translation>
+    </message>
+    <message>
         <source>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</source>
         <translation>%1: The target folder (%2) is most likely blocked by another "%3" application. Please wait until that application releases it and try again.</translation>
     </message>
@@ -539,6 +547,14 @@ Error: %1</translation>
 </context>
 <context>
     <name>LegendeManager2</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die Legende der Karte kann nicht gelesen werden: "%1"</source>
+        <translation>The legend of the map cannot be read: "%1"</translation>
+    </message>
     <message>
         <source>Legende verkleinern</source>
         <translation>Reduce the legend</translation>
@@ -1707,6 +1723,10 @@ Error: %1</translation>
 <context>
     <name>RichTextEdit</name>
     <message>
+        <source>Das Bild kann nicht gelesen werden: "%1"</source>
+        <translation>The picture cannot be read: "%1"</translation>
+    </message>
+    <message>
         <source>Standard</source>
         <translation>Standard</translation>
     </message>
@@ -2805,6 +2825,10 @@ Download started:
 <context>
     <name>ZRPlattform2</name>
     <message>
+        <source>Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</source>
+        <translation>There is not enough disk space to load the contents. Please free some space and try again.</translation>
+    </message>
+    <message>
         <source>Version </source>
         <translation>Version </translation>
     </message>
@@ -3001,6 +3025,10 @@ Download started:
 </context>
 <context>
     <name>ZRSkinManager</name>
+    <message>
+        <source>Die Hilfedatei ist nicht vorhanden: "%1"</source>
+        <translation>The help file is missing: "%1"</translation>
+    </message>
     <message>
         <source> - Client Modus</source>
         <translation> - client mode</translation>

@@ -233,6 +233,9 @@ QString ZRPlattform2::starterPaketErrorText(int code)
     case 7525: return tr("Es konnten keine Download Informationen extrahiert werden.");
     case 7529: return tr("Der Download des Startpaketes ist fehlgeschlagen.");
     case 7530: return tr("Das Zielverzeichnis konnte nicht geblockt werden.");
+    case 7532:
+        return tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte "
+                  "geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.");
     default: return tr("Es wurde ein Fehler beim Herunterladen der Startpakete festgestellt.");
     }
 }

@@ -532,8 +532,14 @@ QString ZRSkinManager::helpFilePath() const
 bool ZRSkinManager::openHelp()
 {
     const QFileInfo file(helpFilePath());
-    if (!file.exists())
+    if (!file.exists()) {
+        if (ZRApplication *a = ZRApplication::instance())
+            a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+                tr("Die Hilfedatei ist nicht vorhanden: \"%1\"")
+                    .arg(QDir::toNativeSeparators(file.absoluteFilePath())),
+                QMessageBox::Ok);
         return false;
+    }
     // Asked of the desktop's associations: xdg-open takes the file even with no reader for it.
     if (ShellOpen::openFile(file.absoluteFilePath()))
         return true;

@@ -19,18 +19,21 @@
 #include "../ProgramSkin.h"
 
 #include <QAbstractSpinBox>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -104,6 +107,8 @@ private slots:
     void toolButtonsDrawTheirDividerBar();
     void standardDialogsReadable_data();
     void standardDialogsReadable();
+    void unreadablePictureIsNamed_data();
+    void unreadablePictureIsNamed();
     void listsFromTheKeyboard_data();
     void listsFromTheKeyboard();
     void alignmentButtonsFollowTheCursorInAList();
@@ -779,6 +784,54 @@ void TestNoteEditor::standardDialogsReadable()
     QVERIFY(look.fields >= minFields);
     QVERIFY2(look.unreadable.isEmpty(), qPrintable(look.unreadable.join(QStringLiteral("; "))));
     QVERIFY2(look.frameless.isEmpty(), qPrintable(look.frameless));
+}
+
+void TestNoteEditor::unreadablePictureIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("not a picture") << QByteArray("kein Bild, nur Text\n");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QTest::newRow("cut") << png.left(40);
+}
+
+// "Insert picture" on a file that holds no readable picture: the teacher is told which file
+// could not be read, and the note stays as it was.
+void TestNoteEditor::unreadablePictureIsNamed()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Bild.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ZRTextEditor2 window;
+    window.resize(700, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString before = window.richTextEdit()->editor()->toHtml();
+    ModalAnswer<QFileDialog> choose([&path](QFileDialog *dialog) {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QString told;
+    ModalAnswer<QMessageBox> box([&told](QMessageBox *message) {
+        told = message->text();
+        message->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(window.richTextEdit()->button(RichTextEdit::Image), Qt::LeftButton);
+    QTRY_COMPARE(box.count, 1);
+    QCOMPARE(choose.count, 1);
+    QCOMPARE(told,
+        QStringLiteral("Das Bild kann nicht gelesen werden: \"%1\"")
+            .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(window.richTextEdit()->editor()->toHtml(), before);
 }
 
 void TestNoteEditor::listsFromTheKeyboard_data()

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -284,18 +285,23 @@ void TestLessonDragDrop::fewerKeywordsThanAsked()
 void TestLessonDragDrop::unreadableLessonOfAnotherMapPlacesNothing_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("relative");
     QTest::addColumn<QString>("told");
-    QTest::newRow("cut") << "cut"
-                         << "Die Datei der Lektion konnte nicht gelesen werden: \"%1\"";
-    QTest::newRow("missing") << "missing"
-                             << "Die Datei der Lektion konnte nicht gelesen werden: \"%1\"";
-    QTest::newRow("no place") << "empty"
+    const QString unreadable = "Die Datei der Lektion konnte nicht gelesen werden: \"%1\"";
+    QTest::newRow("cut") << "cut" << false << unreadable;
+    QTest::newRow("missing") << "missing" << false << unreadable;
+    // The portable set-up names its material folder from the working folder ("./Material"):
+    // the teacher still reads where the file should be.
+    QTest::newRow("missing, folder named from the working folder")
+        << "missing" << true << unreadable;
+    QTest::newRow("no place") << "empty" << false
                               << "Es wurden 2 ausgewählt. Leider steht keiner zur Verfügung.";
 }
 
 void TestLessonDragDrop::unreadableLessonOfAnotherMapPlacesNothing()
 {
     QFETCH(QString, file);
+    QFETCH(bool, relative);
     QFETCH(QString, told);
     DragAndDropManager2 game;
     start(game, 1);
@@ -321,6 +327,12 @@ void TestLessonDragDrop::unreadableLessonOfAnotherMapPlacesNothing()
         }
     });
     poll.start(20);
+    const QString working = QDir::currentPath();
+    const auto back = qScopeGuard([&working] { QDir::setCurrent(working); });
+    if (relative) {
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        other.lessonsFolder = QStringLiteral("./Andere");
+    }
     game.loadSilentMap(&other);
     game.setView(&m_view);
     game.setRequestedCount(2);

@@ -78,6 +78,7 @@
 namespace {
 
 const QString BlendHead = QStringLiteral("900100_030_01_01");
+const QString Europe = QStringLiteral("900100_010_01_01");
 
 using mapviewtest::answerNextBox;
 using mapviewtest::Germany;
@@ -589,6 +590,46 @@ private slots:
         QVERIFY2(box->text.contains(QStringLiteral("Fehlendes Programm zur Anzeige der Hilfe")),
             qPrintable(box->text));
         QVERIFY(catcher.mUrls.isEmpty());
+        // The document gone: a box names where it should be.
+        QVERIFY(QFile::remove(path));
+        const auto missing = answerNextBox(QMessageBox::Ok);
+        const auto stopMissing = qScopeGuard([missing] { missing->stop = true; });
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTRY_VERIFY(missing->answered);
+        QCOMPARE(missing->text,
+            QStringLiteral("Die Hilfedatei ist nicht vorhanden: \"%1\"")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        QVERIFY(catcher.mUrls.isEmpty());
+    }
+
+    // A map whose legend archive is cut: the teacher is told that the legend could not be
+    // read, instead of a map that seems to have none.
+    void unreadableLegendSaysSo()
+    {
+        MapEntry *entry = produkt()->mapManager()->mapEntry(Europe);
+        QVERIFY(entry);
+        const QString archive = entry->legendArchivePath;
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            QFile back(archive);
+            if (back.open(QIODevice::WriteOnly))
+                back.write(whole);
+            back.close();
+            mapviewtest::waitForMapInView(control(), Germany);
+        });
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(whole.left(200));
+        file.close();
+        const auto box = answerNextBox(QMessageBox::Ok);
+        const auto stop = qScopeGuard([box] { box->stop = true; });
+        QVERIFY(mapviewtest::waitForMapInView(control(), Europe));
+        QTRY_VERIFY(box->answered);
+        QCOMPARE(box->text,
+            QStringLiteral("Die Legende der Karte kann nicht gelesen werden: \"%1\"")
+                .arg(QDir::toNativeSeparators(QFileInfo(archive).absoluteFilePath())));
     }
 
     // The coach command opens the map's coach page with the installation's user, kept

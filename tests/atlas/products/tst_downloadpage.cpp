@@ -32,6 +32,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -47,14 +48,28 @@ QByteArray fileSha1(const QString &path)
 
 // A small volume of its own at folder: a tmpfs in a mount namespace of this thread alone, so
 // nothing outside the test sees it. False where no such mount is allowed.
-bool mountSmallVolume(const QString &folder, qint64 bytes)
+bool mountSmallVolume(const QString &folder, qint64 bytes, const QByteArray &more = QByteArray())
 {
     static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
         && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    const QByteArray size = "size=" + QByteArray::number(bytes);
+    const QByteArray size = "size=" + QByteArray::number(bytes) + more;
     return ownNamespace
         && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, size.constData())
         == 0;
+}
+
+// Fills a volume by a file of bytes, or to the last byte where bytes is negative.
+bool fillVolume(const QString &folder, qint64 bytes)
+{
+    QFile fill(folder + QStringLiteral("/voll"));
+    if (!fill.open(QIODevice::WriteOnly))
+        return false;
+    if (bytes >= 0)
+        return fill.write(QByteArray(int(bytes), 'x')) == bytes && fill.flush();
+    const QByteArray block(4096, 'x');
+    while (fill.write(block) == block.size() && fill.flush()) { }
+    fill.close();
+    return QStorageInfo(folder).bytesAvailable() == 0;
 }
 
 class TestDownloadPage : public QObject
@@ -145,6 +160,7 @@ class TestDownloadPage : public QObject
         if (tooLarge) {
             QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
             QVERIFY(!runBoxes(answerer).join('\n').contains("Fehler beim Herunterladen"));
+            QVERIFY(!runBoxes(answerer).join('\n').contains("geblockt"));
             QVERIFY(!page.widget.isBusy());
         } else {
             QVERIFY(page.widget.isBusy());
@@ -793,19 +809,28 @@ private slots:
     {
         QTest::addColumn<qint64>("volume");
         QTest::addColumn<qint64>("filled");
+        QTest::addColumn<bool>("leftOver");
         QTest::addColumn<qint64>("package");
         QTest::addColumn<bool>("tooLarge");
         QTest::newRow("nearly full")
-            << qint64(256 * 1024) << qint64(192 * 1024) << qint64(200000) << true;
+            << qint64(256 * 1024) << qint64(192 * 1024) << false << qint64(200000) << true;
+        // Not even a lock file fits.
+        QTest::newRow("full") << qint64(256 * 1024) << qint64(-1) << false << qint64(200000)
+                              << true;
         QTest::newRow("under a megabyte left")
-            << qint64(900 * 1024) << qint64(0) << qint64(500000) << true;
+            << qint64(900 * 1024) << qint64(0) << false << qint64(500000) << true;
         QTest::newRow("room for a small package")
-            << qint64(4096 * 1024) << qint64(0) << qint64(300000) << false;
+            << qint64(4096 * 1024) << qint64(0) << false << qint64(300000) << false;
+        // The staging folder of an unpack that was killed fills the volume: discarded, it
+        // leaves room for the run.
+        QTest::newRow("room once a killed unpack's staging goes")
+            << qint64(8192 * 1024) << qint64(6656 * 1024) << true << qint64(1000000) << false;
     }
     void smallVolumeSaysSpaceIsShort()
     {
         QFETCH(qint64, volume);
         QFETCH(qint64, filled);
+        QFETCH(bool, leftOver);
         QFETCH(qint64, package);
         QFETCH(bool, tooLarge);
         QTemporaryDir download;
@@ -814,13 +839,14 @@ private slots:
             QSKIP("no volume of its own can be mounted here");
         const auto unmount = qScopeGuard(
             [&] { ::umount2(QFile::encodeName(download.path()).constData(), MNT_DETACH); });
-        if (filled > 0) {
-            QFile fill(download.path() + QStringLiteral("/voll"));
-            QVERIFY(fill.open(QIODevice::WriteOnly));
-            QCOMPARE(fill.write(QByteArray(int(filled), 'x')), filled);
-            QVERIFY(fill.flush());
-        }
-        QCOMPARE(QStorageInfo(download.path()).bytesAvailable() < 2 * package, tooLarge);
+        const QString filledFolder = leftOver ? download.filePath("Material") : download.path();
+        QVERIFY(QDir().mkpath(filledFolder));
+        if (filled != 0)
+            QVERIFY(fillVolume(filledFolder, filled));
+        if (leftOver)
+            writeFile(download.filePath(".unpacking"), QByteArray());
+        QCOMPARE(
+            QStorageInfo(download.path()).bytesAvailable() < 2 * package, tooLarge || leftOver);
         writeFile(m_root.filePath("version_900103.xml"),
             "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
         writeFile(m_root.filePath("liste_900103.xml"),
@@ -832,6 +858,80 @@ private slots:
                 .arg(package)
                 .toUtf8());
         loadIntoAndCheckSpace(download.path(), tooLarge);
+    }
+
+    // The material folder on a full volume, the download folder with room: its lock file
+    // cannot be written, and the teacher hears of the full disk there, not of another copy
+    // blocking the folder. Nothing is fetched.
+    void fullMaterialVolumeIsNotABlockedFolder()
+    {
+        QTemporaryDir material;
+        QVERIFY(material.isValid());
+        if (!mountSmallVolume(material.path(), 64 * 1024))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard(
+            [&] { ::umount2(QFile::encodeName(material.path()).constData(), MNT_DETACH); });
+        QVERIFY(fillVolume(material.path(), -1));
+        QVERIFY(m_server.control("hold=1000"));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900103");
+        page.widget.setFolders(page.download.path(), material.path(), page.data.path());
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTRY_VERIFY(load->isEnabled());
+        load->click();
+        const QString told
+            = QStringLiteral("Download: Im Zielverzeichnis (%1) kann die Sperrdatei nicht "
+                             "angelegt werden, der Datenträger ist voll. Bitte geben Sie "
+                             "Speicherplatz frei und wiederholen Sie den Vorgang.")
+                  .arg(QDir::toNativeSeparators(material.path()));
+        QTRY_VERIFY(runBoxes(answerer).contains("Information|" + told));
+        QVERIFY(!runBoxes(answerer).join('\n').contains("geblockt"));
+        QVERIFY(!page.widget.isBusy());
+    }
+
+    // The archives arrive whole, but the download volume has no file left for the mark of the
+    // unpack: the run ends with the space message before anything is unpacked, nothing is
+    // recorded as installed, and the rows are offered again.
+    void unmarkableUnpackEndsTheRun()
+    {
+        QTemporaryDir download;
+        QVERIFY(download.isValid());
+        if (!mountSmallVolume(download.path(), 4 * 1024 * 1024, ",nr_inodes=64"))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard(
+            [&] { ::umount2(QFile::encodeName(download.path()).constData(), MNT_DETACH); });
+        // Files for the lock and the two archives, none more.
+        const auto freeFiles = [&download] {
+            struct statvfs volume;
+            return ::statvfs(QFile::encodeName(download.path()).constData(), &volume) == 0
+                ? qint64(volume.f_ffree)
+                : qint64(-1);
+        };
+        for (int n = 0; freeFiles() > 3; ++n) {
+            QFile empty(download.filePath(QStringLiteral("leer%1").arg(n)));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(freeFiles(), qint64(3));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900100");
+        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        page.widget.findChild<QAbstractButton *>("btnLaden")->click();
+        QVERIFY(failed.wait(60000));
+        QCOMPARE(runBoxes(answerer),
+            QStringList {"Information|Es ist nicht genügend Speicherplatz zum Laden der Inhalte "
+                         "vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den "
+                         "Vorgang."});
+        QVERIFY(!page.widget.isBusy());
+        QVERIFY(!QFileInfo::exists(page.material.filePath("Ressourcen/zr1_900100.xml")));
+        QVERIFY(!QFileInfo::exists(page.material.filePath("900100_050_01_01")));
+        QVERIFY(!QFileInfo::exists(download.filePath("Material")));
+        QVERIFY(QDir(download.path()).entryList({"*.zip"}).isEmpty());
+        QTreeWidgetItem *material = row(page, "k50");
+        QCOMPARE(state(material), int(KartenDLWidget3::New));
+        QCOMPARE(material->checkState(0), Qt::Checked);
     }
 
     // The desktop takes the installer (as xdg-open does, whatever follows) but no program is

@@ -207,17 +207,22 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("materialHeld");
-        QTest::newRow("list hash wrong") << "hash=wrong" << 7527 << false;
-        QTest::newRow("server error") << "status=500" << 7521 << false;
+        QTest::addColumn<bool>("markBlocked");
+        QTest::newRow("list hash wrong") << "hash=wrong" << 7527 << false << false;
+        QTest::newRow("server error") << "status=500" << 7521 << false << false;
         // The list arrives whole, a package is cut off after its first bytes.
-        QTest::newRow("package cut off") << "drop=50000" << 7529 << false;
-        QTest::newRow("material folder held elsewhere") << "status=0" << 7530 << true;
+        QTest::newRow("package cut off") << "drop=50000" << 7529 << false << false;
+        QTest::newRow("material folder held elsewhere") << "status=0" << 7530 << true << false;
+        // Every archive arrives, but the mark of the unpack cannot be written: nothing is
+        // unpacked, and the archives do not stay either.
+        QTest::newRow("unpack mark not written") << "status=0" << 7532 << false << true;
     }
     void failingRunsEnd()
     {
         QFETCH(QString, control);
         QFETCH(int, status);
         QFETCH(bool, materialHeld);
+        QFETCH(bool, markBlocked);
         QVERIFY(m_server.control(control));
         nettest::ModalAnswerer answerer;
         Folders folders;
@@ -227,12 +232,20 @@ private slots:
         QLockFile holder(folders.material.filePath(QStringLiteral("~zrLaqk1640.lock")));
         if (materialHeld)
             QVERIFY(holder.tryLock(0));
+        // A folder where the mark's file goes takes no file.
+        if (markBlocked)
+            QVERIFY(QDir(folders.download.path()).mkdir(QStringLiteral(".unpacking")));
         QVERIFY(install(folders, {editionId}, manager, updates));
         holder.unlock();
         QVERIFY(manager.failed);
         QCOMPARE(manager.status, status);
         QCOMPARE(QDir(folders.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList());
+        if (markBlocked) {
+            QCOMPARE(
+                QDir(folders.download.path()).entryList({"*.zip"}, QDir::Files), QStringList());
+            QVERIFY(!QFileInfo::exists(folders.download.filePath("Material/900100_004_01_01")));
+        }
     }
 
     // An archive that neither the reply nor the list vouches for, or whose hash differs, is
