@@ -933,7 +933,7 @@ void TestScenes::localEngineScenes()
     QVERIFY(other.ActivateSzeneLokal("Probe", nullptr, &states));
     QCOMPARE(other.mHeightKm, 850.25);
     QCOMPARE(int(other.GetToolDraw()->mPolygonList.size()), 2);
-    QVERIFY(other.ActivateSzeneLokal("Unbekannt", nullptr, &states));
+    QVERIFY(!other.ActivateSzeneLokal("Unbekannt", nullptr, &states));
     QVERIFY(other.DeleteSzeneLokal("Probe"));
     QVERIFY(!QFile::exists(QString::fromStdString(scenesDir()) + "/scene_000001.xml"));
     QVERIFY(!other.DeleteSzeneLokal("Probe"));
