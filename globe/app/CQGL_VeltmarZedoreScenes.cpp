@@ -58,7 +58,8 @@ int atlasCodeFromKmz(const std::string &kmz, int fallback)
 template <class Failed> void whenFailed(QObject *context, QNetworkReply *reply, Failed failed)
 {
     auto later = [context, failed](unsigned int text) {
-        QMetaObject::invokeMethod(context, [failed, text] { failed(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [failed, text] { failed(text); }, Qt::QueuedConnection);
     };
     if (!reply) {
         later(kTextServerUnreachable);
@@ -203,8 +204,7 @@ void CQGL_VeltmarZedore::SlotSzeneAktivieren(std::string name, ESzeneType type)
     if (type == ESZENE_USER) {
         if (ScenesOnServer()) {
             if (mNetwork)
-                TellIfFailed(
-                    mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str()));
+                TellIfFailed(mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str()));
         } else {
             ActivateSzeneDataLokal(name);
         }

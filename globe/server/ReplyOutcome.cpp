@@ -30,7 +30,18 @@ EReplyOutcome ClassifyReply(QNetworkReply *reply)
     // The status line came, the body did not: the connection closed or broke mid-answer.
     if (status > 0)
         return EREPLY_UNREADABLE;
-    return EREPLY_UNREACHABLE;
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError: return EREPLY_UNREACHABLE;
+    default: return EREPLY_FAILED;
+    }
 }
 
 unsigned int ReplyFailureText(EReplyOutcome outcome)

@@ -308,7 +308,7 @@ void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
             showText(ETEXT_LOGIN_TIMED_OUT);
         } else if (outcome == EREPLY_UNREACHABLE) {
             showText(kTextServerUnreachable);
-        } else if (outcome == EREPLY_CANCELLED) {
+        } else if (outcome == EREPLY_CANCELLED || outcome == EREPLY_FAILED) {
             showText(ETEXT_LOGIN_FAILED);
         } else {
             const std::string text = std::string(GetText(ETEXT_LOGIN_FAILED)) + ' '
