@@ -446,7 +446,7 @@ public:
     // Own scenes live on the scene server only for personal online accounts.
     bool ScenesOnServer() const;
     // Asks the server for a scene list (3 publisher, 4 the user's); when no list can come, the
-    // main menu says that the data server cannot be reached.
+    // main menu says why.
     void RequestSceneList(const char *owner, int listKind);
     // A scene post that the server did not take (the text table's sentence for the cause):
     // the teacher hears it, and the own list is asked for again.

@@ -36,6 +36,17 @@ namespace {
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
 
+// Places a symbol and selects it: any placed symbol carries a link, and the first kind the
+// program's tables have serves. Null when none could be placed.
+CG3D_SymbolEntry *placeLinkedSymbol(CG3D_Engine *engine)
+{
+    CG3D_Symbol definition;
+    for (int k : {ESYMBOL_MATERIAL, ESYMBOL_ECONOMY, ESYMBOL_TRAFFICSIGN, ESYMBOL_MATERIAL3})
+        if (engine->GetSymbolTable()->GetFirstSymbol(k, definition))
+            return engine->AddSymbol(definition.mId, k) ? engine->GetSelectedSymbol() : nullptr;
+    return nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(EAction)
@@ -344,15 +355,7 @@ void TestGlobeHandOver::materialFiles()
     QFETCH(QString, name);
     QFETCH(bool, opened);
     CG3D_Engine *engine = mZedore->Engine();
-    CG3D_Symbol definition;
-    // Any placed symbol carries a link; the first kind the program's tables have serves.
-    int kind = -1;
-    for (int k : {ESYMBOL_MATERIAL, ESYMBOL_ECONOMY, ESYMBOL_TRAFFICSIGN, ESYMBOL_MATERIAL3})
-        if (kind < 0 && engine->GetSymbolTable()->GetFirstSymbol(k, definition))
-            kind = k;
-    QVERIFY(kind >= 0);
-    QVERIFY(engine->AddSymbol(definition.mId, kind));
-    CG3D_SymbolEntry *entry = engine->GetSelectedSymbol();
+    CG3D_SymbolEntry *entry = placeLinkedSymbol(engine);
     QVERIFY(entry);
     entry->mLink = name.toStdString();
     QStringList boxes;
@@ -381,14 +384,7 @@ void TestGlobeHandOver::materialThatCannotComeIsSaid()
 {
     const QString name = "Fehlt.pdf";
     CG3D_Engine *engine = mZedore->Engine();
-    CG3D_Symbol definition;
-    int kind = -1;
-    for (int k : {ESYMBOL_MATERIAL, ESYMBOL_ECONOMY, ESYMBOL_TRAFFICSIGN, ESYMBOL_MATERIAL3})
-        if (kind < 0 && engine->GetSymbolTable()->GetFirstSymbol(k, definition))
-            kind = k;
-    QVERIFY(kind >= 0);
-    QVERIFY(engine->AddSymbol(definition.mId, kind));
-    CG3D_SymbolEntry *entry = engine->GetSelectedSymbol();
+    CG3D_SymbolEntry *entry = placeLinkedSymbol(engine);
     QVERIFY(entry && engine->GetSymbolTable()->ResolveSymbol(*entry));
     const auto removed = qScopeGuard([engine] { engine->DeleteSelectedSymbol(); });
     // A link to a material file, whatever this kind links to in the sample table.
