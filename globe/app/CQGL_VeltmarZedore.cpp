@@ -232,6 +232,8 @@ bool CQGL_VeltmarZedore::Init()
     mMapsXml = new CQGL_TPX_MapsXml(this);
     connect(mMapsXml, &CQGL_TPX_MapsXml::SignalSegListFailed, this,
         &CQGL_VeltmarZedore::SlotSegListFailed);
+    connect(mNetwork, &CQGL_TPX_Network::SignalMaterialFailed, this,
+        &CQGL_VeltmarZedore::SlotMaterialFailed);
     ReadConfig();
     ReadSettings();
     // A remembered whiteboard surface starts as the whiteboard option does: known before the

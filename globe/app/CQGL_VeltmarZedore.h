@@ -433,6 +433,9 @@ public:
     void ActivateSzeneDataLokal(const std::string &name);
     // Clears the tool groups and the maps and applies the scene, or says it cannot be loaded.
     void ApplyScene(const char *data, int length, unsigned int toolGroups);
+    // The two halves around applying a scene: what goes before it, and its layers and map.
+    void ClearForScene(unsigned int toolGroups);
+    void FinishScene(const SDocSzene &doc, const std::map<int, bool> &legend);
     void SwitchLegendButtons(const std::map<int, bool> &states);
     // The teacher's own state of each layer a scene switched and the teacher has not switched
     // since, and the landscape before a scene changed it (-1: none): the settings keep these,
@@ -443,14 +446,13 @@ public:
     // Own scenes live on the scene server only for personal online accounts.
     bool ScenesOnServer() const;
     // Asks the server for a scene list (3 publisher, 4 the user's); when no list can come, the
-    // main menu says that the data server cannot be reached.
+    // main menu says why.
     void RequestSceneList(const char *owner, int listKind);
-    // A scene post that did not reach the server: the teacher hears it, and the own list is
-    // asked for again.
-    void SceneSaveFailed();
-    // A request the teacher made that does not reach the server is reported with the
-    // server-unreachable text.
-    void TellIfUnreachable(QNetworkReply *reply);
+    // A scene post that the server did not take (the text table's sentence for the cause):
+    // the teacher hears it, and the own list is asked for again.
+    void SceneSaveFailed(unsigned int causeText);
+    // A request the teacher made that fails is reported with the text of its cause.
+    void TellIfFailed(QNetworkReply *reply);
     // Drawing tools: the press starts a line or a point; the flight step of the frame timer.
     bool ToolLeftButtonDown();
     // Runs the pick pass at the mouse now, outside the frame; false over the sky.
@@ -550,6 +552,7 @@ public slots:
     void SlotTrafficSignsClicked();
     void SlotMaterialLinksClicked();
     void SlotMaterialReceived(QByteArray *data);
+    void SlotMaterialFailed(unsigned int causeText);
     void SlotShowSymbols(bool) { }
     void SlotModifyObject(EModifyMode mode);
     void SlotStartHoldAction(EModifyMode mode);
@@ -661,6 +664,8 @@ private:
     int mSceneListAsked = ENETDATA_SZENELIST_USER;
     // The own scene whose deletion was asked for last; the reply does not name it.
     std::string mSceneDeleting;
+    // The scene posted last, named when the server does not take it.
+    QString mSceneSaving;
     int mShownMapAtlas = 0;
     int mShownMapPageCode = 0;
     void RememberShownMap(const CMapInfoXml &map);

@@ -11,6 +11,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CTPXSzene.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/ReplyOutcome.h"
 #include "server/ServerMessage.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
@@ -51,29 +52,42 @@ int atlasCodeFromKmz(const std::string &kmz, int fallback)
     return std::atoi(kmz.substr(0, cut).c_str());
 }
 
-// Runs failed once a scene request has not reached the server (or none could be started);
-// after the reply is done with, as a message box waits for the teacher.
+// Runs failed with the text table's sentence for the cause once a scene request has failed
+// (or none could be started); after the reply is done with, as a message box waits for the
+// teacher.
 template <class Failed> void whenFailed(QObject *context, QNetworkReply *reply, Failed failed)
 {
-    auto later
-        = [context, failed] { QMetaObject::invokeMethod(context, failed, Qt::QueuedConnection); };
+    auto later = [context, failed](unsigned int text) {
+        QMetaObject::invokeMethod(
+            context, [failed, text] { failed(text); }, Qt::QueuedConnection);
+    };
     if (!reply) {
-        later();
+        later(kTextServerUnreachable);
         return;
     }
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, later] {
-        if (reply->error() != QNetworkReply::NoError)
-            later();
+        const EReplyOutcome outcome = ClassifyReply(reply);
+        if (outcome != EREPLY_ANSWERED)
+            later(ReplyFailureText(outcome));
     });
 }
 
 // Text table: "Szene geloescht" and the server's refusal.
 const unsigned int kTextSceneDeleted = 3043;
 const unsigned int kTextSceneNotDeleted = 3044;
+// 'Die Szene "%1" wurde nicht gespeichert.' and the refusal as its cause.
+const unsigned int kTextSceneNotSaved = 3063;
+const unsigned int kTextSaveRefused = 3064;
 
-void showServerUnreachable()
+void showText(unsigned int text)
 {
-    ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
+    ShowMessageBoxText(QString::fromUtf8(GetText(text)));
+}
+
+// The scene service answers what it does not do with an error line in place of the list.
+bool refusesSave(const QByteArray &reply)
+{
+    return reply.trimmed().startsWith("ERROR");
 }
 
 } // namespace
@@ -98,18 +112,10 @@ void CQGL_VeltmarZedore::RequestSceneList(const char *owner, int listKind)
         = mNetwork->ReceiveSzeneList(owner, listKind == ENETDATA_SZENELIST_VELTMAR);
     // The client passes on answers only: a list that fails would leave the table empty without
     // a word.
-    auto failed = [this, listKind] {
+    whenFailed(this, reply, [this, listKind](unsigned int text) {
         CQtTabDialog *menu = MainMenu();
         if (menu && listKind == mSceneListAsked)
-            menu->ShowSceneListFailed(listKind);
-    };
-    if (!reply) {
-        failed();
-        return;
-    }
-    connect(reply, &QNetworkReply::finished, this, [reply, failed] {
-        if (reply->error() != QNetworkReply::NoError)
-            failed();
+            menu->ShowSceneListFailed(listKind, text);
     });
 }
 
@@ -162,8 +168,9 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
             // the scene is stored and arrive last, without it.
             // The client passes on answers only: a failed post would lose the scene without a
             // word.
-            whenFailed(
-                this, mNetwork->PostSzeneData(bytes.get(), length), [this] { SceneSaveFailed(); });
+            mSceneSaving = name;
+            whenFailed(this, mNetwork->PostSzeneData(bytes.get(), length),
+                [this](unsigned int text) { SceneSaveFailed(text); });
             return;
         }
     } else {
@@ -172,18 +179,23 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
     SlotEigeneSzenen();
 }
 
-void CQGL_VeltmarZedore::SceneSaveFailed()
+void CQGL_VeltmarZedore::SceneSaveFailed(unsigned int causeText)
 {
-    // The view and the typed name stay as they were: a second click saves the scene.
-    showServerUnreachable();
+    // The view and the typed name stay as they were: a second click saves the scene. A
+    // server that answered says that the scene was not saved, and why.
+    if (causeText == kTextServerUnreachable)
+        showText(causeText);
+    else
+        ShowMessageBoxText(QString::fromUtf8(GetText(kTextSceneNotSaved)).arg(mSceneSaving)
+            + QLatin1Char(' ') + QString::fromUtf8(GetText(causeText)));
     // The save has put the radios on the own scenes; the table still shows the list before.
     if (mSceneListAsked == ENETDATA_SZENELIST_USER)
         SlotEigeneSzenen();
 }
 
-void CQGL_VeltmarZedore::TellIfUnreachable(QNetworkReply *reply)
+void CQGL_VeltmarZedore::TellIfFailed(QNetworkReply *reply)
 {
-    whenFailed(this, reply, showServerUnreachable);
+    whenFailed(this, reply, showText);
 }
 
 void CQGL_VeltmarZedore::SlotSzeneAktivieren(std::string name, ESzeneType type)
@@ -192,14 +204,13 @@ void CQGL_VeltmarZedore::SlotSzeneAktivieren(std::string name, ESzeneType type)
     if (type == ESZENE_USER) {
         if (ScenesOnServer()) {
             if (mNetwork)
-                TellIfUnreachable(
-                    mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str()));
+                TellIfFailed(mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str()));
         } else {
             ActivateSzeneDataLokal(name);
         }
     } else if (type == ESZENE_VELTMAR) {
         if (mNetwork)
-            TellIfUnreachable(mNetwork->ReceiveSzeneXml(kPublisherOwner, name.c_str()));
+            TellIfFailed(mNetwork->ReceiveSzeneXml(kPublisherOwner, name.c_str()));
     }
 }
 
@@ -208,7 +219,7 @@ void CQGL_VeltmarZedore::SlotSzeneLoeschen(std::string name)
     if (ScenesOnServer()) {
         mSceneDeleting = name;
         if (mNetwork)
-            TellIfUnreachable(mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str()));
+            TellIfFailed(mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str()));
         return;
     }
     mEngine->DeleteSzeneLokal(name);
@@ -231,27 +242,43 @@ void CQGL_VeltmarZedore::ActivateSzeneData(const QByteArray &data)
 
 void CQGL_VeltmarZedore::ActivateSzeneDataLokal(const std::string &name)
 {
-    std::string bytes;
-    if (!mEngine->ReadSzeneLokal(name, &bytes))
-        bytes.clear();
-    ApplyScene(bytes.data(), int(bytes.size()),
-        ETOOLDELETE_LINES | ETOOLDELETE_LABELS | ETOOLDELETE_SYMBOLS | ETOOLDELETE_MEASURE
-            | ETOOLDELETE_FLYPATH | ETOOLDELETE_SELECTED);
+    // A local file missing or cut short leaves the map and the drawings on the globe.
+    SDocSzene doc;
+    std::map<int, bool> legend;
+    const bool applied = mEngine->ActivateSzeneLokal(name, &doc, &legend, [this] {
+        ClearForScene(ETOOLDELETE_LINES | ETOOLDELETE_LABELS | ETOOLDELETE_SYMBOLS
+            | ETOOLDELETE_MEASURE | ETOOLDELETE_FLYPATH | ETOOLDELETE_SELECTED);
+    });
+    if (!applied) {
+        showText(kTextSceneNotLoaded);
+        return;
+    }
+    FinishScene(doc, legend);
 }
 
 void CQGL_VeltmarZedore::ApplyScene(const char *data, int length, unsigned int toolGroups)
 {
-    // Bytes that are no whole scene (the scene gone from the server, a portal's page, a local
-    // file missing or cut short) leave the map and the drawings on the globe.
+    // Bytes that are no whole scene (the scene gone from the server, a portal's page) leave
+    // the map and the drawings on the globe.
     if (!CTPXSzene::HoldsDocument(data, length)) {
-        ShowMessageBoxText(QString::fromUtf8(GetText(kTextSceneNotLoaded)));
+        showText(kTextSceneNotLoaded);
         return;
     }
-    mEngine->ToolDelete(toolGroups, 0);
-    SlotKartenAus();
+    ClearForScene(toolGroups);
     SDocSzene doc;
     std::map<int, bool> legend;
     mEngine->ActivateSzene(data, length, &doc, &legend);
+    FinishScene(doc, legend);
+}
+
+void CQGL_VeltmarZedore::ClearForScene(unsigned int toolGroups)
+{
+    mEngine->ToolDelete(toolGroups, 0);
+    SlotKartenAus();
+}
+
+void CQGL_VeltmarZedore::FinishScene(const SDocSzene &doc, const std::map<int, bool> &legend)
+{
     SwitchLegendButtons(legend);
     ActivateDocScene(doc);
 }
@@ -311,6 +338,11 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
         // Kept for a look at what the server said, in the user's temp folder.
         const std::string path = mEngine->mPaths.mTemp + kPathSeparator + kSceneSaveReply;
         WriteFileAtomically(path.c_str(), data.constData(), data.size());
+        // A refusal is no list: the scene was not stored, which the teacher is told.
+        if (refusesSave(data)) {
+            SceneSaveFailed(kTextSaveRefused);
+            return true;
+        }
         mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
         if (mSceneListAsked == ENETDATA_SZENELIST_USER) {
             if (menu)

@@ -6,6 +6,7 @@
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/OsmTiles.h"
+#include "util/TextTable.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -110,6 +111,9 @@ void CQGL_VeltmarZedore::SlotOsmTileFailed(const SOsmTile &tile)
 {
     // The tiles of its kind still queued rest with it; the others go on.
     mOsmQueue.Answered();
+    // Said once while the tile server fails, again only after it answered in between.
+    if (mNetworkOsm && mNetworkOsm->TakeTileOutageBegan())
+        ShowTimedMessage(GetText(kTextTilesFailing), 400);
     QMutexLocker lock(&gOsmMutex);
     mEngine->OsmTileFailed(tile);
     std::deque<SOsmTile> &queued = mOsmQueue.Requests();

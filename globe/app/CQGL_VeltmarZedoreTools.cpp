@@ -20,6 +20,7 @@
 #include "util/AnsiText.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
+#include "util/TextTable.h"
 
 #include <QApplication>
 #include <QTextCodec>
@@ -458,6 +459,18 @@ void CQGL_VeltmarZedore::SlotMaterialReceived(QByteArray *data)
                 ? QString("The material file \"%1\" could not be opened.").arg(name)
                 : QString::fromUtf8("Die Materialdatei \"%1\" konnte nicht geöffnet werden.")
                       .arg(name));
+}
+
+void CQGL_VeltmarZedore::SlotMaterialFailed(unsigned int causeText)
+{
+    const QString name = QString::fromStdString(mRequestedMaterial);
+    mRequestedMaterial.clear();
+    // Only a file the teacher asked for; a request made while its symbol was selected names
+    // none of its own.
+    if (name.isEmpty())
+        return;
+    ShowMessageBoxText(QString::fromUtf8(GetText(kTextMaterialNotLoaded)).arg(name)
+        + QLatin1Char(' ') + QString::fromUtf8(GetText(causeText)));
 }
 
 void CQGL_VeltmarZedore::CallSymbolLink()

@@ -201,7 +201,7 @@ void CQGL_VeltmarZedore::LoadServerFile(
         return;
     // The flight list and a flypath the teacher asked for: without them the dialog stays
     // empty or the click does nothing, so an unreachable server is said.
-    TellIfUnreachable(mNetwork->PostLoadFile(&header, replyType));
+    TellIfFailed(mNetwork->PostLoadFile(&header, replyType));
 }
 
 void CQGL_VeltmarZedore::DeleteServerFile(const char *folder, const std::string &fileName, int)
@@ -211,7 +211,7 @@ void CQGL_VeltmarZedore::DeleteServerFile(const char *folder, const std::string 
     SServerFileHeader header;
     if (!header.Init(SServerFileHeader::REMOVE, mUserAccountName.c_str(), folder, fileName.c_str()))
         return;
-    TellIfUnreachable(mNetwork->PostLoadFile(&header, ENETDATA_FLIGHTPATH_DELETE));
+    TellIfFailed(mNetwork->PostLoadFile(&header, ENETDATA_FLIGHTPATH_DELETE));
 }
 
 void CQGL_VeltmarZedore::SaveServerFile(
@@ -223,7 +223,7 @@ void CQGL_VeltmarZedore::SaveServerFile(
     if (!header.Init(SServerFileHeader::SAVE, mUserAccountName.c_str(), folder, fileName.c_str()))
         return;
     // A flypath that does not reach the server would be gone after a restart without a word.
-    TellIfUnreachable(mNetwork->PostSaveFile(&header, bytes.constData(), bytes.size(), replyType));
+    TellIfFailed(mNetwork->PostSaveFile(&header, bytes.constData(), bytes.size(), replyType));
 }
 
 void CQGL_VeltmarZedore::GetFlightListAnswer(QByteArray *data)

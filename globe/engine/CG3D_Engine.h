@@ -25,6 +25,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <queue>
@@ -593,8 +594,11 @@ public:
         const SDocSzene *doc, const std::map<int, bool> *legendStates);
     void ActivateSzene(
         const char *data, int length, SDocSzene *doc, std::map<int, bool> *legendStates);
-    bool ActivateSzeneLokal(
-        const std::string &name, SDocSzene *doc, std::map<int, bool> *legendStates);
+    // Reads the local scene and, when it holds a whole scene, calls beforeApply (what the
+    // globe clears for it) and applies it; false, with nothing changed, when the name is
+    // unknown or the file is missing, unreadable or no whole scene.
+    bool ActivateSzeneLokal(const std::string &name, SDocSzene *doc,
+        std::map<int, bool> *legendStates, const std::function<void()> &beforeApply = {});
     // The bytes of a local scene's file; false when the store lacks the name or the file
     // cannot be read.
     bool ReadSzeneLokal(const std::string &name, std::string *bytes) const;

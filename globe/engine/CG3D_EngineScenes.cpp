@@ -297,13 +297,17 @@ void CG3D_Engine::ActivateSzene(
     UpdateLabelVisibility();
 }
 
-bool CG3D_Engine::ActivateSzeneLokal(
-    const std::string &name, SDocSzene *doc, std::map<int, bool> *legendStates)
+bool CG3D_Engine::ActivateSzeneLokal(const std::string &name, SDocSzene *doc,
+    std::map<int, bool> *legendStates, const std::function<void()> &beforeApply)
 {
-    ClearEngineFlag(EG3D_FLAG_RELIEFCHANGED);
+    // Checked before anything goes: a file missing or cut short leaves the globe as it was.
     std::string bytes;
-    if (ReadSzeneLokal(name, &bytes))
-        ActivateSzene(bytes.data(), int(bytes.size()), doc, legendStates);
+    if (!ReadSzeneLokal(name, &bytes) || !CTPXSzene::HoldsDocument(bytes.data(), int(bytes.size())))
+        return false;
+    ClearEngineFlag(EG3D_FLAG_RELIEFCHANGED);
+    if (beforeApply)
+        beforeApply();
+    ActivateSzene(bytes.data(), int(bytes.size()), doc, legendStates);
     return true;
 }
 

@@ -1,12 +1,14 @@
 #include "server/CQGL_TPX_Network.h"
 
 #include "server/CHttpRequester.h"
+#include "server/ReplyOutcome.h"
 #include "server/SGlobalVars.h"
 #include "server/SServerFileHeader.h"
 #include "server/ServerSettings.h"
 #include "util/GlobalValues.h"
 #include "util/HexCodes.h"
 #include "util/LogValue.h"
+#include "util/TextTable.h"
 #include "util/TraceHooks.h"
 
 #include <QAuthenticator>
@@ -378,6 +380,8 @@ void CQGL_TPX_Network::deliverTile(
     QNetworkReply *reply, const SOsmRequest &request, EContentType type, int status)
 {
     const EContentType delivered = type == ECONTENT_OTHER ? ECONTENT_JPEG : type;
+    // Any answer of the tile server ends an outage: the next one is told again.
+    mTileOutage = false;
     if (status == EHTTP_NO_CONTENT) {
         emit SignalOsmTileReceived(nullptr, request.mTile, delivered, request.mSendTime);
     } else if (status == EHTTP_OK || status == EHTTP_NON_AUTHORITATIVE) {
@@ -419,12 +423,20 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         s << (tile != mOsmReplies.end() ? "\n***** Error-Tile:" + OsmTileText(tile->second.mTile)
                                         : std::string("\n***** Kein OSM-Segment"));
         trace(s.str());
+        const EReplyOutcome outcome = ClassifyReply(reply);
         const bool versionFailed = reply == mIdVersion;
         if (versionFailed)
-            mVersionUnreachable = status == 0;
+            mVersionUnreachable = ReplyFailureText(outcome) == kTextServerUnreachable;
+        const bool materialFailed = reply == mIdMaterial;
         // A cancelled tile is no longer registered and is not reported.
         const bool tileFailed = tile != mOsmReplies.end();
         const SOsmTile failedTile = tileFailed ? tile->second.mTile : SOsmTile {};
+        // A tile the server lacks (404) is no outage; an error of the server or no server is.
+        if (tileFailed && (status >= 500 || ReplyFailureText(outcome) == kTextServerUnreachable)
+            && !mTileOutage) {
+            mTileOutage = true;
+            mTileOutageBegan = true;
+        }
         if (std::any_of(mSegmentRequests.begin(), mSegmentRequests.end(),
                 [reply](const SSegmentRequest &r) { return r.mReply == reply; }))
             mTownPause.Failed();
@@ -437,6 +449,10 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         if (versionFailed
             && hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalVersionInfo)))
             emit SignalVersionInfo(nullptr);
+        // A material link that brings nothing is said, with its cause.
+        if (materialFailed
+            && hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalMaterialFailed)))
+            emit SignalMaterialFailed(ReplyFailureText(outcome));
     } else if (reply == mIdTownSearch) {
         std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
         mIdTownSearch = nullptr;

@@ -112,6 +112,15 @@ public:
     // Whether a request for this tile is still waiting for its reply.
     bool IsOsmTileRequested(const SOsmTile &tile) const;
 
+    // True once for each outage of the tile server (its errors or no answer, after it last
+    // answered): the caller tells the teacher then, not for every tile.
+    bool TakeTileOutageBegan()
+    {
+        const bool began = mTileOutageBegan;
+        mTileOutageBegan = false;
+        return began;
+    }
+
     int GetSegmentRequestCount() const { return int(mSegmentRequests.size()); }
     // Whether a query for this segment is still waiting for its reply.
     bool IsSegmentRequested(const CSegment &segment) const;
@@ -159,6 +168,8 @@ signals:
     void SignalVersionInfo(QByteArray *);
     void SignalSetLegendeTowns();
     void SignalMaterialReceived(QByteArray *qb);
+    // The material request failed; the text table's sentence for its cause.
+    void SignalMaterialFailed(unsigned int causeText);
     void SignalOsmTileReceived(QByteArray *qb, const SOsmTile &osm, EContentType COntentType, int);
     // A tile request ended without a tile's answer (network error, error status).
     void SignalOsmTileFailed(const SOsmTile &osm);
@@ -182,4 +193,6 @@ private:
 
     const QElapsedTimer *mClock = nullptr;
     QByteArray mUploadBody;
+    bool mTileOutage = false;
+    bool mTileOutageBegan = false;
 };

@@ -12,6 +12,14 @@ int GetTextLanguage();
 const char *GetText(unsigned int id);
 // "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es später noch einmal."
 constexpr unsigned int kTextServerUnreachable = 3004;
+// "Der Server hat mit einem Fehler geantwortet. ..."
+constexpr unsigned int kTextServerError = 3061;
+// "Die Antwort des Servers konnte nicht gelesen werden. ..."
+constexpr unsigned int kTextReplyUnreadable = 3062;
+// "Die Materialdatei %1 konnte nicht geladen werden."
+constexpr unsigned int kTextMaterialNotLoaded = 3065;
+// "Der Kachelserver antwortet nicht; ..."
+constexpr unsigned int kTextTilesFailing = 3066;
 // "Die Szene konnte nicht geladen werden."
 constexpr unsigned int kTextSceneNotLoaded = 3048;
 // The letter for east longitude: "O", "E".

@@ -45,6 +45,8 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   cut      1 or a path start: the full length is announced, half the body sent, the
            connection closed
   fakejpeg 1 or a path start: a web page is sent in place of the body, as "image/jpeg"
+  refusesave 1: a posted scene is not stored, and answered with an error line in place of
+           the owner's list
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
 JSON; /_reset forgets them. With --proxy-auth user:password the server is also an HTTP proxy
 (absolute URLs served itself, CONNECT tunnelled to that port on 127.0.0.1) that wants that
@@ -378,6 +380,9 @@ def make_handler(state):
             lag = float(state.get("scenelag") or 0)
             if self.command == "POST":
                 state.stopping.wait(lag)
+                if state.get("refusesave") == "1":
+                    self.answer(200, "text/plain", b"ERROR scene not saved\n")
+                    return
                 self.answer(200, "text/plain", store.save_scene(body))
                 return
             command = query.get("command", [""])[0]

@@ -4,6 +4,7 @@
 #include "dialogs/base/CQtProxyDialog.h"
 #include "engine/MapCodes.h"
 #include "server/CHttpRequester.h"
+#include "server/ReplyOutcome.h"
 #include "server/ServerSettings.h"
 #include "util/CTokenTree.h"
 #include "util/HexCodes.h"
@@ -36,23 +37,6 @@ enum ELoginText {
     ETEXT_NO_ATLAS = 3010,
     ETEXT_LOGIN_FAILED = 3040
 };
-
-// Failures before any server answered: nothing listens, no such host, no route.
-bool serverNotReached(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError: return true;
-    default: return false;
-    }
-}
 
 // Product codes of the publisher's editions and the atlas each stands for.
 struct SProductAtlas
@@ -312,20 +296,24 @@ void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
     if (!own)
         return;
     mLoginReply = nullptr;
-    if (reply->error() != QNetworkReply::NoError || ReplyOverLimit(reply)) {
+    const EReplyOutcome outcome = ClassifyReply(reply);
+    if (outcome != EREPLY_ANSWERED) {
         if (mAuthFailed)
             SlotProxySettings();
         mRequestPending = false;
         setCursor(Qt::ArrowCursor);
-        // A login that the idle guard ended says that the server did not answer in time, one
-        // that found no server says so, in the chosen language; any other failure keeps the
-        // plain message.
-        if (ReplyTimedOut(reply)) {
+        // Said in the chosen language: a time-out and a server not found each as such; an
+        // error answer or a cut one adds its cause to the plain message.
+        if (outcome == EREPLY_TIMED_OUT) {
             showText(ETEXT_LOGIN_TIMED_OUT);
-        } else if (serverNotReached(reply->error())) {
+        } else if (outcome == EREPLY_UNREACHABLE) {
             showText(kTextServerUnreachable);
-        } else {
+        } else if (outcome == EREPLY_CANCELLED || outcome == EREPLY_FAILED) {
             showText(ETEXT_LOGIN_FAILED);
+        } else {
+            const std::string text = std::string(GetText(ETEXT_LOGIN_FAILED)) + ' '
+                + GetText(ReplyFailureText(outcome));
+            ShowMessageBoxUtf8(text.c_str());
         }
         AutomaticLoginFailed();
         return;

@@ -5,6 +5,7 @@
 #include "engine/PlaceSearch.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/CountryNames.h"
+#include "server/ReplyOutcome.h"
 #include "server/SOrt.h"
 #include "server/ServerMessage.h"
 #include "ui_CQtSuchergebnisDialog.h"
@@ -154,7 +155,7 @@ void CQtSuchergebnisDialog::SlotSucheButton(bool, const QString &text)
     // reached.
     mPendingSearch = mClient->mIdTownSearch;
     if (!mPendingSearch) {
-        ShowSearchFailed();
+        ShowSearchFailed(kTextServerUnreachable);
         return;
     }
     QNetworkReply *reply = mPendingSearch;
@@ -162,19 +163,20 @@ void CQtSuchergebnisDialog::SlotSucheButton(bool, const QString &text)
         if (mPendingSearch != reply)
             return;
         mPendingSearch.clear();
-        if (reply->error() != QNetworkReply::NoError)
-            ShowSearchFailed();
+        const EReplyOutcome outcome = ClassifyReply(reply);
+        if (outcome != EREPLY_ANSWERED)
+            ShowSearchFailed(ReplyFailureText(outcome));
     });
 }
 
-void CQtSuchergebnisDialog::ShowSearchFailed()
+void CQtSuchergebnisDialog::ShowSearchFailed(unsigned int text)
 {
     if (!mTable)
         return;
     mTable->Clear();
     mUi->SuchErgTableWidget->clearSpans();
     mTable->SetColumnWidths({150, 120, 80, 0});
-    const QString message = TableText(kTextServerUnreachable);
+    const QString message = TableText(text);
     mTable->SetTextWithValue(0, 0, -1, message)->setToolTip(message);
     // The message is longer than the three columns together: it spans them and wraps, without
     // changing the columns of real hits.
@@ -194,7 +196,7 @@ void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
     // A reply that is no search answer, or one that came short, leaves nothing to list: the
     // search failed, which is not the same as finding nothing.
     if (type != EMSG_TOWN_SEARCH || !mEngine->mTownSearchResult.mWhole) {
-        ShowSearchFailed();
+        ShowSearchFailed(kTextReplyUnreadable);
         return;
     }
     mTable->Clear();

@@ -63,8 +63,9 @@ private:
     void SortTable(int column, Qt::SortOrder order);
     // The column headers of the language, shown on an empty table as well.
     void SetHeaders();
-    // The search's answer cannot come: the table says so, then lists the matching places.
-    void ShowSearchFailed();
+    // The search's answer cannot come or be read: the table says why (the text table's
+    // sentence), then lists the matching places.
+    void ShowSearchFailed(unsigned int text);
 
     // The town search on its way; an answer that ends in an error leaves the client silent.
     QPointer<QNetworkReply> mPendingSearch;

@@ -114,9 +114,9 @@ public:
     void InitSceneTable();
     // Shows the publisher's list (3) or the user's list (4) of the engine.
     void FillSceneTable(int listKind);
-    // The list of that kind could not be fetched: the table says that the data server cannot
-    // be reached, and the next visit of the scenes tab asks for the list again.
-    void ShowSceneListFailed(int listKind);
+    // The list of that kind could not be fetched: the table says why (the text table's
+    // sentence for the cause), and the next visit of the scenes tab asks for the list again.
+    void ShowSceneListFailed(int listKind, unsigned int text);
     void SceneTableClicked(int row, int column);
     CSimpleTableWidget *mSceneTable = nullptr;
     const std::vector<SSzeneListEntry> *mCurrentSceneList = nullptr;

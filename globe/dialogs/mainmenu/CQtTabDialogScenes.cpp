@@ -91,7 +91,7 @@ void CQtTabDialog::FillSceneTable(int listKind)
     }
 }
 
-void CQtTabDialog::ShowSceneListFailed(int listKind)
+void CQtTabDialog::ShowSceneListFailed(int listKind, unsigned int text)
 {
     if (!mSceneTable)
         return;
@@ -112,7 +112,7 @@ void CQtTabDialog::ShowSceneListFailed(int listKind)
     const int overflow = table->columnWidth(0) + table->columnWidth(1) - table->viewport()->width();
     if (table->isVisible() && overflow > 0)
         table->setColumnWidth(0, table->columnWidth(0) - overflow);
-    const QString message = QString::fromUtf8(GetText(kTextServerUnreachable));
+    const QString message = QString::fromUtf8(GetText(text));
     mSceneTable->SetText(0, 0, message)->setToolTip(message);
     // The message is wider than the table: it spans both columns and wraps.
     mSceneTable->SpanWrappedRow(0, 2);

@@ -365,17 +365,19 @@ void TestGlobeFrameDialogs::searchWithTheServerUnreachableSaysSo()
 void TestGlobeFrameDialogs::searchWhoseAnswerCannotBeReadSaysSo_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("halved") << "halve=/cgi-bin/segloader11tc";
-    QTest::newRow("page as picture") << "fakejpeg=/cgi-bin/segloader11tc";
-    QTest::newRow("cut") << "cut=/cgi-bin/segloader11tc";
-    QTest::newRow("500") << "status=500";
+    QTest::addColumn<int>("told");
+    QTest::newRow("halved") << "halve=/cgi-bin/segloader11tc" << 3062;
+    QTest::newRow("page as picture") << "fakejpeg=/cgi-bin/segloader11tc" << 3062;
+    QTest::newRow("cut") << "cut=/cgi-bin/segloader11tc" << 3062;
+    QTest::newRow("500") << "status=500" << 3061;
 }
 
-// A search answer that comes spoiled, after a search that found a town: the list says that the
+// A search answer that comes spoiled, after a search that found a town: the list says why the
 // search failed, not that nothing was found, and shows no town of the last search.
 void TestGlobeFrameDialogs::searchWhoseAnswerCannotBeReadSaysSo()
 {
     QFETCH(QString, fault);
+    QFETCH(int, told);
     CQtSuchergebnisDialog *results = mZedore->SearchResults();
     QVERIFY(results);
     auto *table = results->findChild<QTableWidget *>("SuchErgTableWidget");
@@ -396,8 +398,8 @@ void TestGlobeFrameDialogs::searchWhoseAnswerCannotBeReadSaysSo()
     QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QStringLiteral("Bremen"), 15000);
     QVERIFY(mServer.Control(fault));
     search("hamburg");
-    const QString failed = QString::fromUtf8(
-        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    const QString failed = QString::fromUtf8(GetText(unsigned(told)));
+    QVERIFY(!failed.startsWith("?"));
     QTRY_VERIFY2_WITH_TIMEOUT(firstRow() == failed, qPrintable(firstRow()), 15000);
     for (int row = 0; row < table->rowCount(); ++row)
         QVERIFY(!table->item(row, 0) || table->item(row, 0)->text() != QStringLiteral("Bremen"));

@@ -20,6 +20,7 @@
 #include "glui/CG3DResourceList.h"
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "util/TextTable.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -69,6 +70,7 @@ private slots:
     void flypathTheServerDidNotTakeIsSaid_data();
     void flypathTheServerDidNotTakeIsSaid();
     void tilesThatCannotBeCachedAreShownAndNotAskedAgain();
+    void aFailingTileServerIsToldOncePerOutage();
     void settingsThatCannotBeWrittenStayAndAreLogged();
 
 private:
@@ -361,18 +363,21 @@ void TestGlobeFullDisk::flypathTheServerDidNotTakeIsSaid_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("told");
     QTest::newRow("server stopped") << "stop"
-                                    << "Herbstflug 1";
+                                    << "Herbstflug 1" << 3004;
     QTest::newRow("save refused") << "status=500"
-                                  << "Herbstflug 2";
+                                  << "Herbstflug 2" << 3061;
 }
 
 // With room on the disk but no server to take it, a saved flypath would be gone after the next
-// start while the table listed it: the teacher is told that the server cannot be reached.
+// start while the table listed it: the teacher is told that the server cannot be reached, or
+// that it answered with an error.
 void TestGlobeFullDisk::flypathTheServerDidNotTakeIsSaid()
 {
     QFETCH(QString, failure);
     QFETCH(QString, name);
+    QFETCH(int, told);
     QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
     QVERIFY(mZedore->FlypathDialog());
     QTRY_VERIFY_WITH_TIMEOUT(flypathTable()->isVisible(), 10000);
@@ -388,10 +393,10 @@ void TestGlobeFullDisk::flypathTheServerDidNotTakeIsSaid()
     else
         QVERIFY(mServer.Control(failure));
     saveFlypath(name);
-    const QString unreachable = QString::fromUtf8(
-        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    const QString text = QString::fromUtf8(GetText(unsigned(told)));
+    QVERIFY(!text.startsWith("?"));
     QTRY_VERIFY2_WITH_TIMEOUT(
-        mBoxes.contains(unreachable), qPrintable("boxes: " + mBoxes.join(" | ")), 15000);
+        mBoxes.contains(text), qPrintable("boxes: " + mBoxes.join(" | ")), 15000);
     // The route stays in the editor, to be saved again.
     QVERIFY(mZedore->Engine()->HasFlypathRoute());
 }
@@ -442,6 +447,57 @@ void TestGlobeFullDisk::tilesThatCannotBeCachedAreShownAndNotAskedAgain()
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
     QCOMPARE(messageText(), QString());
     QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join('\n')));
+}
+
+// While the tile server fails the teacher is told once, not for each tile nor again while the
+// failure lasts; once it has answered again, a new failure is told anew. Nothing was said.
+void TestGlobeFullDisk::aFailingTileServerIsToldOncePerOutage()
+{
+    const QString told = QString::fromUtf8(GetText(3066));
+    QVERIFY(!told.startsWith("?"));
+    QTimer *timer = globerun::frameTimer(mZedore);
+    QVERIFY(timer);
+    // Each time the message is put up it is counted and taken down again.
+    int times = 0;
+    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] {
+        if (messageText() == told) {
+            ++times;
+            mZedore->ShowTimedMessage("", 0);
+        }
+    });
+    const auto done = qScopeGuard([&] {
+        disconnect(watch);
+        mServer.Control("status=0");
+    });
+    auto tilesAsked = [this](int from) {
+        const QJsonArray seen = mServer.Requests();
+        int n = 0;
+        for (int i = from; i < seen.size(); ++i)
+            n += seen[i].toObject()["target"].toString().startsWith("/cgi-bin/PixmontTileCache.pl");
+        return n;
+    };
+    CG3D_Engine *engine = mZedore->Engine();
+    auto goTo = [engine](double lon, double lat) {
+        engine->GotoView(lon, lat, 320, 0, 0);
+        engine->mSettleCount = 1;
+    };
+    // Places not seen before in this run: their tiles must come from the server.
+    QVERIFY(mServer.Control("status=500"));
+    const int from = mServer.Requests().size();
+    goTo(2.35, 48.86);
+    QVERIFY(QTest::qWaitFor([&] { return times > 0; }, 120000));
+    const int atTold = tilesAsked(from);
+    QVERIFY(QTest::qWaitFor([&] { return tilesAsked(from) > atTold + 1; }, 120000));
+    QCOMPARE(times, 1);
+
+    QVERIFY(mServer.Control("status=0"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return globerun::shownTilePositions(mZedore).size() >= 4; }, 240000));
+    QCOMPARE(times, 1);
+    QVERIFY(mServer.Control("status=500"));
+    goTo(-3.70, 40.42);
+    QVERIFY(QTest::qWaitFor([&] { return times > 1; }, 120000));
+    QCOMPARE(times, 2);
 }
 
 // The end on a full disk: the old settings file is kept whole and the failure is logged.

@@ -24,6 +24,7 @@
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "util/MessageBoxes.h"
+#include "util/TextTable.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -34,6 +35,17 @@
 namespace {
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
+
+// Places a symbol and selects it: any placed symbol carries a link, and the first kind the
+// program's tables have serves. Null when none could be placed.
+CG3D_SymbolEntry *placeLinkedSymbol(CG3D_Engine *engine)
+{
+    CG3D_Symbol definition;
+    for (int k : {ESYMBOL_MATERIAL, ESYMBOL_ECONOMY, ESYMBOL_TRAFFICSIGN, ESYMBOL_MATERIAL3})
+        if (engine->GetSymbolTable()->GetFirstSymbol(k, definition))
+            return engine->AddSymbol(definition.mId, k) ? engine->GetSelectedSymbol() : nullptr;
+    return nullptr;
+}
 
 } // namespace
 
@@ -63,6 +75,7 @@ private slots:
     void plainClickShowsTheRing();
     void materialFiles_data();
     void materialFiles();
+    void materialThatCannotComeIsSaid();
     void pipeMapBeforeTheLoginLoadsAfterIt();
 
 private:
@@ -342,15 +355,7 @@ void TestGlobeHandOver::materialFiles()
     QFETCH(QString, name);
     QFETCH(bool, opened);
     CG3D_Engine *engine = mZedore->Engine();
-    CG3D_Symbol definition;
-    // Any placed symbol carries a link; the first kind the program's tables have serves.
-    int kind = -1;
-    for (int k : {ESYMBOL_MATERIAL, ESYMBOL_ECONOMY, ESYMBOL_TRAFFICSIGN, ESYMBOL_MATERIAL3})
-        if (kind < 0 && engine->GetSymbolTable()->GetFirstSymbol(k, definition))
-            kind = k;
-    QVERIFY(kind >= 0);
-    QVERIFY(engine->AddSymbol(definition.mId, kind));
-    CG3D_SymbolEntry *entry = engine->GetSelectedSymbol();
+    CG3D_SymbolEntry *entry = placeLinkedSymbol(engine);
     QVERIFY(entry);
     entry->mLink = name.toStdString();
     QStringList boxes;
@@ -371,6 +376,35 @@ void TestGlobeHandOver::materialFiles()
         QVERIFY2(boxes[0].contains(name), qPrintable(boxes[0]));
     }
     engine->DeleteSelectedSymbol();
+}
+
+// A symbol's material link whose file the server does not have: the teacher hears which
+// file, and why, once. It was not said at all.
+void TestGlobeHandOver::materialThatCannotComeIsSaid()
+{
+    const QString name = "Fehlt.pdf";
+    CG3D_Engine *engine = mZedore->Engine();
+    CG3D_SymbolEntry *entry = placeLinkedSymbol(engine);
+    QVERIFY(entry && engine->GetSymbolTable()->ResolveSymbol(*entry));
+    const auto removed = qScopeGuard([engine] { engine->DeleteSelectedSymbol(); });
+    // A link to a material file, whatever this kind links to in the sample table.
+    const int linkType = entry->mSymbol->mLinkType;
+    entry->mSymbol->mLinkType = 2;
+    const auto linkBack = qScopeGuard([entry, linkType] { entry->mSymbol->mLinkType = linkType; });
+    entry->mLink = name.toStdString();
+    QStringList boxes;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        boxes << r.mText;
+        return 0;
+    });
+    const auto noHandler = qScopeGuard([] { SetMessageBoxHandler(nullptr); });
+    mZedore->CallSymbolLink();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        globerun::requestTargets(mServer, "/files/" + name).size() == 1 && !boxes.isEmpty(), 15000);
+    const QString told
+        = QString::fromUtf8(GetText(3065)).arg(name) + ' ' + QString::fromUtf8(GetText(3061));
+    QVERIFY(!told.contains('?'));
+    QCOMPARE(boxes, QStringList {told});
 }
 
 // A map named on the pipe while the login still shows waits for it: nothing is asked for

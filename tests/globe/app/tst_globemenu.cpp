@@ -15,6 +15,7 @@
 #include "glui/EG3Dcom.h"
 #include "server/CQGL_TPX_Network.h"
 #include "util/GlobalValues.h"
+#include "util/TextTable.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -227,10 +228,21 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("scene");
+    // The sentence told; the table's first row after it, empty for the own list.
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("listRow");
+    const QString unreachable = QString::fromUtf8(GetText(3004));
+    const QString serverError = QString::fromUtf8(GetText(3061));
+    auto notSaved = [](const char *scene, unsigned cause) {
+        return QString::fromUtf8(GetText(3063)).arg(scene) + ' '
+            + QString::fromUtf8(GetText(cause));
+    };
     QTest::newRow("server stopped") << "stop"
-                                    << "Ausflug 04";
-    QTest::newRow("post refused") << "status=500"
-                                  << "Ausflug 05";
+                                    << "Ausflug 04" << unreachable << unreachable;
+    QTest::newRow("server error") << "status=500"
+                                  << "Ausflug 05" << notSaved("Ausflug 05", 3061) << serverError;
+    QTest::newRow("post refused") << "refusesave=1"
+                                  << "Ausflug 06" << notSaved("Ausflug 06", 3064) << QString();
 }
 
 // Saving with an online account posts the scene. When the server cannot be reached or refuses
@@ -240,6 +252,9 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
 {
     QFETCH(QString, failure);
     QFETCH(QString, scene);
+    QFETCH(QString, told);
+    QFETCH(QString, listRow);
+    QVERIFY(!told.startsWith("?") && !told.contains(" ?"));
     // The server of an earlier test or row may still be starting again.
     QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
     BoxCatcher caught;
@@ -262,7 +277,7 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
     auto restore = [&] {
         restored = true;
         return failure == "stop" ? mServer.Start({"--port", QString::number(port)})
-                                 : mServer.Control("status=0");
+                                 : mServer.Control("status=0&refusesave=0");
     };
     const auto back = qScopeGuard([&] {
         if (!restored)
@@ -276,14 +291,18 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
     name->clear();
     QTest::keyClicks(name, scene);
     QTest::mouseClick(save, Qt::LeftButton);
-    const QString unreachable = QString::fromUtf8(
-        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
     QTRY_VERIFY2_WITH_TIMEOUT(
-        boxes.contains(unreachable), qPrintable("boxes: " + boxes.join(" | ")), 15000);
+        boxes.contains(told), qPrintable("boxes: " + boxes.join(" | ")), 15000);
     QCOMPARE(name->text(), scene);
-    // Under the own radio the table shows no publisher's scene: the own list could not come.
+    // Under the own radio the table shows no publisher's scene: the own list, or why it could
+    // not come.
     QVERIFY(menu->findChild<QRadioButton *>("eigeneSzenenButton")->isChecked());
-    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), unreachable, 15000);
+    if (listRow.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(
+            firstRow() != "Deutschland" && table->findItems(scene, Qt::MatchExactly).isEmpty(),
+            15000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(firstRow(), listRow, 15000);
 
     QVERIFY2(restore(), qPrintable(mServer.Error()));
     QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);

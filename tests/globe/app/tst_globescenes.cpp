@@ -498,30 +498,31 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     menu->hide();
 
     // A deletion is answered with the owner's list: only a list without the scene says that
-    // it was deleted; an empty answer confirms nothing.
+    // it was deleted; an empty answer confirms nothing, an error answer says so.
     struct SDeleteCase
     {
         const char *mSwitches;
         unsigned int mText;
     };
-    const SDeleteCase deletions[] = {{"empty=1", 3044}, {"empty=0", 3043}};
+    const SDeleteCase deletions[]
+        = {{"status=500", 3061}, {"status=0&empty=1", 3044}, {"empty=0", 3043}};
     QStringList told;
     SetMessageBoxHandler([&told](const SMessageBoxRequest &r) {
         told << r.mText;
         return 0;
     });
-    const QString deleted = QString::fromUtf8(GetText(3043));
-    const QString notDeleted = QString::fromUtf8(GetText(3044));
     for (const SDeleteCase &c : deletions) {
         told.clear();
         QVERIFY(server.Control(c.mSwitches));
         zedore->SlotSzeneLoeschen("Probe");
         // The list asked for after the answer may still meet the previous row's switch and
-        // say so; what counts is which of the two deletion texts is told.
+        // say so; what counts is which of the deletion texts is told.
         const QString expected = QString::fromUtf8(GetText(c.mText));
         QTRY_VERIFY_WITH_TIMEOUT(told.contains(expected), 30000);
-        QVERIFY2(!told.contains(expected == deleted ? notDeleted : deleted),
-            qPrintable(told.join(" | ")));
+        for (const SDeleteCase &other : deletions)
+            QVERIFY2(
+                other.mText == c.mText || !told.contains(QString::fromUtf8(GetText(other.mText))),
+                qPrintable(told.join(" | ")));
     }
     QVERIFY(server.Control("empty=0"));
     zedore->hide();

@@ -933,7 +933,18 @@ void TestScenes::localEngineScenes()
     QVERIFY(other.ActivateSzeneLokal("Probe", nullptr, &states));
     QCOMPARE(other.mHeightKm, 850.25);
     QCOMPARE(int(other.GetToolDraw()->mPolygonList.size()), 2);
-    QVERIFY(other.ActivateSzeneLokal("Unbekannt", nullptr, &states));
+    QVERIFY(!other.ActivateSzeneLokal("Unbekannt", nullptr, &states));
+    // A file cut short is checked before anything goes: the globe stays as it was.
+    QFile cut(QString::fromStdString(scenesDir()) + "/scene_000001.xml");
+    QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(cut.write(bytes.left(bytes.size() * 2 / 3)) > 0);
+    cut.close();
+    other.mHeightKm = 123.0;
+    bool cleared = false;
+    QVERIFY(!other.ActivateSzeneLokal("Probe", nullptr, &states, [&cleared] { cleared = true; }));
+    QVERIFY(!cleared);
+    QCOMPARE(other.mHeightKm, 123.0);
+    QCOMPARE(int(other.GetToolDraw()->mPolygonList.size()), 2);
     QVERIFY(other.DeleteSzeneLokal("Probe"));
     QVERIFY(!QFile::exists(QString::fromStdString(scenesDir()) + "/scene_000001.xml"));
     QVERIFY(!other.DeleteSzeneLokal("Probe"));

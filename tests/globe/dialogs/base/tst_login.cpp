@@ -343,11 +343,14 @@ private slots:
         QTest::addColumn<bool>("serverDown");
         QTest::addColumn<QString>("switches");
         QTest::addColumn<int>("language");
-        QTest::addColumn<int>("textId");
-        QTest::newRow("no server") << true << "" << 0 << 3004;
-        QTest::newRow("no server, English") << true << "" << 1 << 3004;
-        QTest::newRow("server error") << false << "status=500" << 0 << 3040;
-        QTest::newRow("server error, English") << false << "status=500" << 1 << 3040;
+        QTest::addColumn<QList<int>>("textIds");
+        QTest::newRow("no server") << true << "" << 0 << QList<int> {3004};
+        QTest::newRow("no server, English") << true << "" << 1 << QList<int> {3004};
+        // An answer that came says that the login failed and why.
+        QTest::newRow("server error") << false << "status=500" << 0 << QList<int> {3040, 3061};
+        QTest::newRow("server error, English")
+            << false << "status=500" << 1 << QList<int> {3040, 3061};
+        QTest::newRow("answer cut") << false << "cut=/zedore/" << 0 << QList<int> {3040, 3062};
     }
 
     void failureSaysWhy()
@@ -355,9 +358,10 @@ private slots:
         QFETCH(bool, serverDown);
         QFETCH(QString, switches);
         QFETCH(int, language);
-        QFETCH(int, textId);
+        QFETCH(QList<int>, textIds);
         if (!switches.isEmpty())
             QVERIFY(mServer.Control(switches));
+        const auto sound = qScopeGuard([this] { mServer.Control("status=0&cut=0"); });
         // Port 1 of the loopback: nothing listens there.
         TestableLogin *login = makeLogin(serverDown ? QString("127.0.0.1:1") : mServer.Host());
         QVERIFY(login->Init());
@@ -365,8 +369,12 @@ private slots:
         QCOMPARE(GetTextLanguage(), language);
         loginWithForm("lehrer", "tafel42", false);
         QVERIFY(waitFor([&] { return !login->mRequestPending; }));
-        QCOMPARE(mBoxes.mTexts, QStringList {text(unsigned(textId))});
-        QVERIFY(!mBoxes.mTexts.first().startsWith("?"));
+        QStringList sentences;
+        for (int id : textIds) {
+            sentences << text(unsigned(id));
+            QVERIFY(!sentences.last().startsWith("?"));
+        }
+        QCOMPARE(mBoxes.mTexts, QStringList {sentences.join(' ')});
         QVERIFY(mMain.mLogins.isEmpty());
     }
 
