@@ -1,16 +1,11 @@
 // The globe program as a whole, started from its folder under Xvfb: failed start checks end
-// with a box and a failure code, a second start hands its argument over without a display (or
-// says why it cannot), and a whole start
-// against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
-// (never more than 8 open), caches them and writes its view when it ends.
+// with a box and a failure code, and a whole start against our stand-in server logs in, shows
+// the base tiles, turns with a drag, requests tiles (never more than 8 open), caches them and
+// writes its view when it ends; its first start, its close and its end on a signal.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
-#include "../../TestTools.h"
-#include "../server/GlobeServerProcess.h"
-#include "GlobeRunTools.h"
-#include "XdoTools.h"
+#include "GlobeStartFixture.h"
 
-#include "../../TestFolders.h"
 #include "util/GlobalValues.h"
 
 #include <QDir>
@@ -18,11 +13,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QtTest>
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString kProgramDir = testtools::buildPath("Sphaerix");
-
-using xdotest::waitForWindow;
-using xdotest::windowRect;
-using xdotest::xdo;
 
 QColor screenPixel(const QPoint &p)
 {
@@ -80,25 +66,6 @@ void dragZoomKnob(const QRect &w, int dy)
     xdo({"mouseup", "1"});
 }
 
-// Starts the program from its folder with the home's environment.
-bool startProgram(QProcess &p, const QString &home, const QStringList &arguments = QStringList())
-{
-    p.setProcessEnvironment(globerun::programEnvironment(home));
-    testtools::watchErrors(p);
-    p.start(kProgramDir + "/sphaerix", arguments);
-    return p.waitForStarted(10000);
-}
-
-// A second start: as startProgram, without a display; its error output, null when it did not
-// start.
-testtools::ChildErrors *startSecond(QProcess &p, const QString &home, const QStringList &arguments)
-{
-    p.setProcessEnvironment(globerun::withoutDisplay(globerun::programEnvironment(home)));
-    testtools::ChildErrors *errors = testtools::watchErrors(p);
-    p.start(kProgramDir + "/sphaerix", arguments);
-    return p.waitForStarted(10000) ? errors : nullptr;
-}
-
 // The window manager's close of the program window; the script's exit code.
 int closeWindow(qulonglong window)
 {
@@ -108,53 +75,25 @@ int closeWindow(qulonglong window)
 
 } // namespace
 
-class TestGlobeStart : public QObject
+class TestGlobeStart : public GlobeStartFixture
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void failedStartChecks_data();
     void failedStartChecks();
-    void secondStartHandsOver();
-    void handOverOutlastsAFloodOfIdlePeers();
-    void anotherUsersListenerGetsNoDocument();
     void wholeStartAgainstStandIn();
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
     void closeAsksAndTheNextStartKeepsTheZoom();
-    void endAtTheLoginKeepsTheMenuForTheNextLogin();
     void menuHeadlineButtonsShowTheirPictures();
     void endSignalEndsAsAConfirmedClose_data();
     void endSignalEndsAsAConfirmedClose();
-    void pipeHandedOverIsNoHandOffFile();
-    void unreadableVersionReplyIsReported_data();
-    void unreadableVersionReplyIsReported();
-    void loginOpensClearOfTheSearchLine_data();
-    void loginOpensClearOfTheSearchLine();
-    void loginAfterTheBuildMoved();
-
-private:
-    // One start against the stand-in: the server, the home with the start files, the program.
-    struct SRun
-    {
-        GlobeServerProcess mServer;
-        QTemporaryDir mHome;
-        QProcess mGlobe;
-        QString Home() const { return mHome.path(); }
-        QString Settings() const { return Home() + "/Documents/Sphaerix 4/settings/"; }
-    };
-    // Starts the stand-in and writes the settings of a start against it (aerial look, view
-    // centre in degrees) with the stand-in's sample account for the automatic login.
-    bool prepareStart(SRun &run, double lon, double lat);
-    // Starts the program and waits for its login; its window, 0 on failure.
-    qulonglong startLoggedIn(SRun &run);
-    QString userDir(const QString &home) const { return home + "/Documents/Sphaerix 4"; }
 };
 
 void TestGlobeStart::initTestCase()
 {
-    const QString missing = globerun::missingForLaunch(kProgramDir);
-    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    checkProgramFolder();
 }
 
 void TestGlobeStart::failedStartChecks_data()
@@ -205,149 +144,6 @@ void TestGlobeStart::failedStartChecks()
     for (const QString &e : expected.split('|'))
         found = found || err.contains(e);
     QVERIFY2(found, qPrintable(err));
-}
-
-void TestGlobeStart::secondStartHandsOver()
-{
-    QTemporaryDir home;
-    QProcess first;
-    QVERIFY(startProgram(first, home.path()));
-    QVERIFY(waitForWindow("Sphaerix 4", 30000));
-
-    // Arguments as the second start gets them, its exit code and what it tells on stderr. An
-    // argument that cannot travel as one line is not lost silently.
-    struct SCase
-    {
-        QByteArray argument;
-        int exitCode;
-        const char *error;
-    };
-    const SCase cases[] = {
-        {"/nowhere/tpx_1_2_3_4.tpxfile", 0, nullptr},
-        {QByteArray(4095, 'a'), 0, nullptr},
-        {QByteArray(4096, 'a'), 1, "not handed over"},
-        {"/nowhere/two\nlines.tpxfile", 1, "not handed over"},
-    };
-    const QString messagePath = userDir(home.path()) + "/temp/message.txt";
-    for (const SCase &c : cases) {
-        const QString row = QString::fromLatin1(c.argument.left(40));
-        QFile::remove(messagePath);
-        QProcess second;
-        testtools::ChildErrors *errors
-            = startSecond(second, home.path(), {QString::fromLocal8Bit(c.argument)});
-        QVERIFY(errors);
-        QVERIFY2(second.waitForFinished(15000), qPrintable(row));
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(second.exitCode() == c.exitCode,
-            qPrintable(row + ": exit code " + QString::number(second.exitCode())));
-        const QByteArray text = errors->text();
-        QVERIFY2(c.error ? text.contains(c.error) : !text.contains("*****"), text.constData());
-        QFile message(messagePath);
-        QVERIFY(message.open(QIODevice::ReadOnly));
-        QCOMPARE(message.readAll(), c.argument + '\n');
-        QCOMPARE(first.state(), QProcess::Running); // the running instance goes on
-    }
-
-    QFile::remove(messagePath);
-    QProcess third; // without an argument: nothing written, nothing handed over
-    QVERIFY(startSecond(third, home.path(), {}));
-    QVERIFY(third.waitForFinished(15000));
-    QCOMPARE(third.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(third.exitCode(), 0);
-    QVERIFY(!QFile::exists(messagePath));
-    first.kill();
-    first.waitForFinished(5000);
-}
-
-// A program with the common limit of 1,024 open files, flooded with more idle connections to
-// its single-instance socket than it has files: it drops them (each after a short wait or when
-// newer ones come) instead of running out of files and losing its socket, so the next start
-// still hands over and ends.
-void TestGlobeStart::handOverOutlastsAFloodOfIdlePeers()
-{
-    QTemporaryDir home;
-    QProcess first;
-    rlimit own {};
-    QVERIFY(getrlimit(RLIMIT_NOFILE, &own) == 0);
-    rlimit low = own;
-    low.rlim_cur = std::min<rlim_t>(1024, own.rlim_max);
-    QVERIFY(setrlimit(RLIMIT_NOFILE, &low) == 0);
-    const bool started = startProgram(first, home.path());
-    setrlimit(RLIMIT_NOFILE, &own);
-    QVERIFY(started);
-    QVERIFY(waitForWindow("Sphaerix 4", 30000));
-
-    const QString socket = home.path() + "/run/sphaerix-" + QString::number(getuid())
-        + "-C91071A8-49DC-452D-BD0A-4318719DE9B9";
-    QVERIFY(QFileInfo::exists(socket));
-    QProcess flood;
-    flood.start(
-        "python3", {testtools::testsPath("globe/app/handover_flood.py"), socket, "1200", "30"});
-    QVERIFY(flood.waitForFinished(120000));
-    const QStringList counts = QString::fromLatin1(flood.readAllStandardOutput()).split(' ');
-    QCOMPARE(counts.size(), 4);
-    QVERIFY2(counts[1].toInt() > 1100, qPrintable(counts.join(' ')));
-    QCOMPARE(counts[3].toInt(), counts[1].toInt()); // every idle peer was dropped
-
-    QProcess second;
-    QVERIFY(startProgram(second, home.path(), {"/nowhere/tpx_5_6_7_8.tpxfile"}));
-    const bool ended = second.waitForFinished(20000);
-    if (!ended)
-        second.kill();
-    QVERIFY2(ended, "the second start runs as a program of its own");
-    QCOMPARE(second.exitCode(), 0);
-    QCOMPARE(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished(5000);
-}
-
-// The single-instance socket lies in the user's runtime folder. A listener of another user
-// there (only root can put one in that folder) or at the name in the shared temporary folder
-// gets no document from a start: the start says so, runs as the first instance and takes the
-// name over, so the next start hands its document to it.
-void TestGlobeStart::anotherUsersListenerGetsNoDocument()
-{
-    if (geteuid() != 0)
-        QSKIP("listening as another user needs root");
-    QTemporaryDir home;
-    const QProcessEnvironment env = globerun::programEnvironment(home.path());
-    const QString name
-        = "sphaerix-" + QString::number(getuid()) + "-C91071A8-49DC-452D-BD0A-4318719DE9B9";
-    QProcess inRuntime, inTemp;
-    for (QProcess *p : {&inRuntime, &inTemp}) {
-        const QString folder = home.path() + (p == &inRuntime ? "/run/" : "/tmp/");
-        p->start(testtools::python(),
-            {testtools::testsPath("globe/app/foreign_listener.py"), folder + name});
-        QVERIFY(p->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(p->canReadLine(), 10000);
-        QCOMPARE(p->readLine(), QByteArray("ready\n"));
-    }
-
-    QProcess first;
-    first.setProcessEnvironment(env);
-    testtools::ChildErrors *errors = testtools::watchErrors(first);
-    first.start(kProgramDir + "/sphaerix", {"/home/lehrer/Klassenarbeit.tpxfile"});
-    QVERIFY(first.waitForStarted(10000));
-    const bool shown = waitForWindow("Sphaerix 4", 30000);
-    QVERIFY2(shown, errors->text().constData());
-    QVERIFY2(errors->text().contains("belongs to another user"), errors->text().constData());
-
-    QProcess second;
-    QVERIFY(startSecond(second, home.path(), {"/nowhere/tpx_5_6_7_8.tpxfile"}));
-    QVERIFY(second.waitForFinished(15000));
-    QCOMPARE(second.exitCode(), 0);
-    QCOMPARE(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished(5000);
-
-    // What the two listeners took: the one in the runtime folder two empty connections (the
-    // start looks there twice), the one in the temporary folder nothing at all.
-    for (QProcess *p : {&inRuntime, &inTemp}) {
-        p->kill();
-        p->waitForFinished(5000);
-    }
-    QCOMPARE(inRuntime.readAllStandardOutput().trimmed(), QByteArray("0\n0"));
-    QCOMPARE(inTemp.readAllStandardOutput().trimmed(), QByteArray());
 }
 
 void TestGlobeStart::wholeStartAgainstStandIn()
@@ -491,35 +287,6 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     }
     again.kill();
     again.waitForFinished(5000);
-}
-
-bool TestGlobeStart::prepareStart(SRun &run, double lon, double lat)
-{
-    if (!run.mServer.Start()) {
-        qWarning() << run.mServer.Error();
-        return false;
-    }
-    return globerun::writeStartFiles(run.mServer, run.Home(), 10, lon, lat);
-}
-
-qulonglong TestGlobeStart::startLoggedIn(SRun &run)
-{
-    if (!startProgram(run.mGlobe, run.Home()))
-        return 0;
-    GlobeServerProcess &server = run.mServer;
-    const qulonglong window = waitForWindow("Sphaerix 4", 60000);
-    // The login reaches the server and the program enters run mode.
-    auto loggedIn = [&server]() {
-        for (const QJsonValue &r : server.Requests())
-            if (r.toObject()["target"].toString().contains("/zedore"))
-                return true;
-        return false;
-    };
-    if (!window || !QTest::qWaitFor(loggedIn, 60000))
-        return 0;
-    // The start has run its course once the globe stands still.
-    screentest::waitForStill(globerun::viewCentre(windowRect(window)), 10000);
-    return window;
 }
 
 // Known coasts on the tiles the stand-in draws with GMT: the globe zoomed in over the
@@ -773,251 +540,5 @@ void TestGlobeStart::endSignalEndsAsAConfirmedClose()
     QVERIFY(vars.readAll().contains("LANGUAGE\t"));
 }
 
-// A named pipe handed over as a hand-off file is refused like any file that is no hand-off
-// file: the running globe does not wait for a writer and still ends on TERM.
-void TestGlobeStart::pipeHandedOverIsNoHandOffFile()
-{
-    SRun run;
-    QVERIFY(prepareStart(run, 10, 50));
-    QVERIFY(startLoggedIn(run));
-    QProcess &globe = run.mGlobe;
-    const auto endGlobe = qScopeGuard([&globe] {
-        if (globe.state() != QProcess::NotRunning) {
-            globe.kill();
-            globe.waitForFinished(5000);
-        }
-    });
-    const QString pipe = run.Home() + "/tpx_900100_10_50_1.tpxfile";
-    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    QProcess second;
-    testtools::ChildErrors *errors = startSecond(second, run.Home(), {pipe});
-    QVERIFY(errors);
-    QVERIFY(second.waitForFinished(15000));
-    QCOMPARE(second.exitCode(), 0);
-    QVERIFY2(!errors->text().contains("*****"), errors->text().constData());
-    QCOMPARE(::kill(pid_t(globe.processId()), SIGTERM), 0);
-    QVERIFY2(globe.waitForFinished(30000), "still running 30 s after TERM");
-    QCOMPARE(globe.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(globe.exitCode(), 0);
-}
-
-// Ended at its login window, as a teacher does when the server is away, the globe opens its
-// menu after the next login as the run before left it: open.
-void TestGlobeStart::endAtTheLoginKeepsTheMenuForTheNextLogin()
-{
-    SRun run;
-    QVERIFY(prepareStart(run, 10, 50));
-    const QString vars = run.Settings() + "vars.txt";
-    // No automatic login; the menu was open when the globe last ran.
-    QVERIFY(globerun::writeFile(vars, "MENU_DIALOG_VISIBLE\t1\r\n"));
-    QVERIFY(startProgram(run.mGlobe, run.Home()));
-    const qulonglong window = waitForWindow("Sphaerix 4", 90000);
-    QVERIFY(window);
-    QVERIFY(QTest::qWaitFor(
-        [] {
-            for (qulonglong id : xdotest::findWindows("Dialog"))
-                if (windowRect(id).height() > 100)
-                    return true;
-            return false;
-        },
-        60000));
-    QVERIFY(xdotest::endProgram(run.mGlobe, window));
-    QCOMPARE(run.mGlobe.exitCode(), 0);
-    const QByteArray written = testtools::readFile(vars);
-    QVERIFY2(written.contains("MENU_DIALOG_VISIBLE\t1"), written.constData());
-
-    // The next start logs in by itself.
-    QByteArray automatic = written;
-    automatic.replace("RARADUZAZEZ\t1", "RARADUZAZEZ\t0");
-    QVERIFY(globerun::writeFile(vars, automatic));
-    QVERIFY(startLoggedIn(run));
-    QVERIFY2(xdotest::waitForMainMenu(30000), "no menu after the login");
-}
-
-void TestGlobeStart::unreadableVersionReplyIsReported_data()
-{
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<QByteArray>("config");
-    // How long the requests and boxes must stay as they are to count as settled: longer than
-    // a second failed version request takes.
-    QTest::addColumn<int>("settleMs");
-    QTest::newRow("error page") << "garbled" << QByteArray() << 3000;
-    QTest::newRow("failed request") << "error" << QByteArray() << 3000;
-    QTest::newRow("stalled request")
-        << "stall" << QByteArray("TRANSFER_IDLE_MS\tINT\t3000\r\n") << 8000;
-    // A byte a second keeps the idle time from running out; the version's own bound ends it.
-    QTest::newRow("trickling reply")
-        << "trickle" << QByteArray("VERSION_TIMEOUT_MS\tINT\t5000\r\n") << 10000;
-}
-
-// A version reply the program cannot read (an error page in its place), a failed version
-// request or one that stalls or trickles past its time is reported in a box instead of leaving the
-// start waiting without a word; after the box the login goes through, the program asks again and
-// stays usable: its close ends it.
-void TestGlobeStart::unreadableVersionReplyIsReported()
-{
-    QFETCH(QString, version);
-    QFETCH(QByteArray, config);
-    QFETCH(int, settleMs);
-    SRun run;
-    QVERIFY2(run.mServer.Start({"--set", "version=" + version}), qPrintable(run.mServer.Error()));
-    QVERIFY(globerun::writeStartFiles(run.mServer, run.Home(), 10, 10, 50, config));
-    QVERIFY(startProgram(run.mGlobe, run.Home()));
-    GlobeServerProcess &server = run.mServer;
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    // The program's boxes carry its title and are far smaller than its window.
-    auto box = [&screen] {
-        for (qulonglong id : xdotest::findWindows("Sphaerix 4"))
-            if (windowRect(id).width() < screen.width() / 2)
-                return id;
-        return qulonglong(0);
-    };
-    int boxes = 0;
-    auto answerBox = [&] {
-        const qulonglong id = box();
-        if (!id)
-            return false;
-        const QRect r = windowRect(id);
-        xdo({"mousemove", QString::number(r.center().x()), QString::number(r.center().y()), "key",
-            "Return"});
-        ++boxes;
-        return QTest::qWaitFor([&] { return box() != id; }, 10000);
-    };
-    QVERIFY2(QTest::qWaitFor([&] { return box() != 0; }, 60000), "no box for the bad reply");
-    QVERIFY(answerBox());
-    auto versionRequests
-        = [&server] { return globerun::requestTargets(server, "/cgi-bin/version41.pl").size(); };
-    auto loggedIn = [&server] { return !globerun::requestTargets(server, "/zedore").isEmpty(); };
-    // The login asks once more while the version is missing (a reply that comes while a box
-    // is open is dropped, as every reply then is); the boxes that come are answered until the
-    // requests and boxes have settled.
-    auto state = [&] {
-        if (box())
-            answerBox();
-        return qMakePair(versionRequests(), boxes);
-    };
-    QVERIFY2(QTest::qWaitFor([&] { return state().first >= 2 && loggedIn(); }, 60000),
-        qPrintable(QString("%1 version requests, %2 boxes, logged in: %3")
-                       .arg(versionRequests())
-                       .arg(boxes)
-                       .arg(loggedIn())));
-    (void)globerun::waitUntilSteady(state, settleMs, 30000 + settleMs);
-    QCOMPARE(run.mGlobe.state(), QProcess::Running);
-    const qulonglong window = waitForWindow("Sphaerix 4", 10000);
-    QVERIFY(window && !box());
-    QVERIFY(xdotest::endProgram(run.mGlobe, window));
-    QCOMPARE(run.mGlobe.exitCode(), 0);
-}
-
-// The start's login window and the search line at the window's top left, both shown together,
-// lie apart on the common screen sizes. Each row starts the program in an X server of its own.
-void TestGlobeStart::loginOpensClearOfTheSearchLine_data()
-{
-    QTest::addColumn<QSize>("screen");
-    QTest::newRow("1920x1080") << QSize(1920, 1080);
-    QTest::newRow("1366x768") << QSize(1366, 768);
-}
-
-void TestGlobeStart::loginOpensClearOfTheSearchLine()
-{
-    QFETCH(QSize, screen);
-    QProcess xserver;
-    const QString display = screentest::startXServer(xserver, screen);
-    QVERIFY2(!display.isEmpty(), "no X server of that size");
-    const QByteArray ownDisplay = qgetenv("DISPLAY");
-    // xdotool, started from here, looks at the program's X server.
-    qputenv("DISPLAY", display.toLatin1());
-    SRun run;
-    const auto stop = qScopeGuard([&] {
-        run.mGlobe.kill();
-        run.mGlobe.waitForFinished(5000);
-        qputenv("DISPLAY", ownDisplay);
-        xserver.kill();
-        xserver.waitForFinished();
-    });
-    QVERIFY(prepareStart(run, 10, 50));
-    // No automatic login: the login window stays.
-    QVERIFY(globerun::writeFile(run.Settings() + "vars.txt", "MENU_DIALOG_VISIBLE\t0\r\n"));
-    QProcessEnvironment env = globerun::programEnvironment(run.Home());
-    env.insert("DISPLAY", display);
-    run.mGlobe.setProcessEnvironment(env);
-    testtools::watchErrors(run.mGlobe);
-    run.mGlobe.start(kProgramDir + "/sphaerix", QStringList());
-    QVERIFY(run.mGlobe.waitForStarted(10000));
-    QVERIFY(waitForWindow("Sphaerix 4", 90000));
-    // Both windows are titled "Dialog": the login is the larger one.
-    QRect login, search;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            login = search = QRect();
-            for (qulonglong id : xdotest::findWindows("Dialog")) {
-                const QRect r = windowRect(id);
-                (r.height() > 100 ? login : search) = r;
-            }
-            return !login.isEmpty() && !search.isEmpty();
-        },
-        60000));
-    const QRect screenRect(QPoint(0, 0), screen);
-    QVERIFY2(screenRect.contains(login),
-        qPrintable(QString("login %1,%2 %3x%4")
-                       .arg(login.x())
-                       .arg(login.y())
-                       .arg(login.width())
-                       .arg(login.height())));
-    QVERIFY2(!login.intersects(search),
-        qPrintable(QString("login %1,%2 %3x%4, search line %5,%6 %7x%8")
-                       .arg(login.x())
-                       .arg(login.y())
-                       .arg(login.width())
-                       .arg(login.height())
-                       .arg(search.x())
-                       .arg(search.y())
-                       .arg(search.width())
-                       .arg(search.height())));
-}
-
 QTEST_MAIN(TestGlobeStart)
-// The settings a build's data tool writes are copied into the user's folder at the first start
-// and kept; another checkout (or the first one moved) then starts with them under the same home.
-// The copy names the stand-in's certificate so that it is still found: the login reaches the
-// stand-in, which shows the certificate of this build.
-void TestGlobeStart::loginAfterTheBuildMoved()
-{
-    const QString cert = testtools::buildPath("globeserver/cert.pem");
-    const QString key = testtools::buildPath("globeserver/key.pem");
-    QVERIFY2(QFile::exists(cert) && QFile::exists(key), "the data build made no certificate");
-    QByteArray written;
-    {
-        QTemporaryDir first;
-        const QString build = first.path() + "/build";
-        QVERIFY(QDir().mkpath(build + "/globeserver"));
-        QVERIFY(QFile::copy(cert, build + "/globeserver/cert.pem"));
-        QVERIFY(QFile::copy(key, build + "/globeserver/key.pem"));
-        const testtools::SToolResult made = testtools::run(testtools::python(),
-            {"-c",
-                "import sys; sys.path.insert(0, sys.argv[1]); import settings; "
-                "settings.write_settings(sys.argv[2], sys.argv[3])",
-                testtools::sourcePath("tools/globedata"), build + "/Sphaerix/daten", build});
-        QVERIFY2(made.exitCode == 0, made.err.constData());
-        written = testtools::readFile(build + "/Sphaerix/daten/config3.txt");
-        // The first checkout goes away.
-    }
-    QByteArray caLine;
-    for (const QByteArray &line : written.split('\n'))
-        if (line.startsWith("LOGIN_CA_FILE\t"))
-            caLine = line.trimmed();
-    QVERIFY(!caLine.isEmpty());
-    SRun run;
-    QVERIFY2(
-        run.mServer.Start({"--tls-cert", cert, "--tls-key", key}), qPrintable(run.mServer.Error()));
-    QVERIFY(globerun::writeStartFiles(run.mServer, run.Home(), 10, 10, 50));
-    // The sample's stand-in port is another run's: this test's stand-in serves instead.
-    written.replace("127.0.0.1:8123", run.mServer.Host().toLatin1());
-    QVERIFY(globerun::writeFile(run.Settings() + "config3.txt", written));
-    const qulonglong window = startLoggedIn(run);
-    QVERIFY2(window, caLine.constData());
-    QVERIFY(xdotest::endProgram(run.mGlobe, window));
-    QCOMPARE(run.mGlobe.exitCode(), 0);
-}
-
 #include "tst_globestart.moc"
