@@ -5,6 +5,7 @@
 // one segment is requested after the other.
 #pragma once
 
+#include "server/ReplyOutcome.h"
 #include "server/SMapRegionInfo.h"
 
 #include <QObject>
@@ -81,8 +82,9 @@ public:
     SMapInfoFile mMapInfoFile;
 
 signals:
-    void SignalMapXmlRead(QByteArray *);
-    void SignalSingleMapReadXml(QByteArray *);
+    // How the reply ended comes along: the body is empty unless the server answered.
+    void SignalMapXmlRead(QByteArray *, EReplyOutcome);
+    void SignalSingleMapReadXml(QByteArray *, EReplyOutcome);
     void SignalSegListRead(QByteArray *);
     void SignalSegInfoRead(QByteArray *, SMapInfoFile);
     void SignalLegendeRead(QByteArray *);
