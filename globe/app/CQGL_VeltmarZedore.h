@@ -400,7 +400,7 @@ public slots:
     void SlotLoadKartePipe(const SAtlasKarte *karte);
     void SlotKartenAus();
     // An overlay whose segment list did not come: an on-screen message names it.
-    void SlotSegListFailed(const QString &mapName);
+    void SlotSegListFailed(const QString &mapName, EReplyOutcome outcome);
     void SlotVeltmarMapsClosed();
     void SlotMapControlDialog(CMapInfoXml *map);
     void SlotGrundschulAtlasAuswahl();

@@ -48,6 +48,8 @@ const unsigned int kTextMapNotStored = 3020;
 const unsigned int kTextMapNotLoaded = 3045;
 // Text table: "Karte %1 nicht geladen: keine Antwort des Kartenservers"
 const unsigned int kTextNoSegmentList = 3047;
+// Text table: "Karte %1 nicht geladen."
+const unsigned int kTextMapNotLoadedBecause = 3080;
 
 std::unique_ptr<QByteArray> own(QByteArray *data)
 {
@@ -330,7 +332,7 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mNightDialog->SetControlsEnabled(true);
 }
 
-void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName)
+void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName, EReplyOutcome outcome)
 {
     // The teacher knows the map by the title its control window shows, not by its file.
     QString shown = mapName;
@@ -340,9 +342,17 @@ void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName)
         // A control window over no map would pretend that the map is there.
         mVeltmarMapsCtrl->CloseDialog();
     }
+    // "No answer" only where none came; an error page or a cut list names its own cause.
+    const unsigned int cause = ReplyFailureText(outcome);
+    QString text;
+    if (cause == kTextServerUnreachable)
+        text = QString::fromUtf8(GetText(kTextNoSegmentList)).arg(shown);
+    else
+        text = QString::fromUtf8(GetText(kTextMapNotLoadedBecause)).arg(shown) + QLatin1Char(' ')
+            + QString::fromUtf8(GetText(cause));
     // On-screen messages are drawn from UTF-8.
-    const QByteArray text = QString::fromUtf8(GetText(kTextNoSegmentList)).arg(shown).toUtf8();
-    ShowTimedMessage(text.constData(), 400);
+    const QByteArray utf8 = text.toUtf8();
+    ShowTimedMessage(utf8.constData(), 400);
     if (mEngine)
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }

@@ -210,9 +210,12 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
     } else if (reply == mIdSegList) {
         std::unique_ptr<QByteArray> qb(takeBody(reply));
         mIdSegList = nullptr;
-        // An error page is no segment list: the user hears that the map did not come.
-        if (reply->error() != QNetworkReply::NoError || qb->isEmpty())
-            emit SignalSegListFailed(QString::fromStdString(mMapName));
+        // An error page is no segment list: the user hears that the map did not come, and why.
+        EReplyOutcome outcome = ClassifyReply(reply);
+        if (outcome == EREPLY_ANSWERED && qb->isEmpty())
+            outcome = EREPLY_UNREADABLE;
+        if (outcome != EREPLY_ANSWERED)
+            emit SignalSegListFailed(QString::fromStdString(mMapName), outcome);
         else
             emit SignalSegListRead(qb.release());
     } else if (reply == mIdSegInfo) {

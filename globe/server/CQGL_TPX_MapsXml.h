@@ -89,8 +89,9 @@ signals:
     void SignalSegInfoRead(QByteArray *, SMapInfoFile);
     void SignalLegendeRead(QByteArray *);
     void SignalSegmentRead(QByteArray *, const std::string &);
-    // The segment list of an overlay did not come (no server, no such overlay, empty reply).
-    void SignalSegListFailed(const QString &mapName);
+    // The segment list of an overlay did not come (no server, no such overlay, empty reply);
+    // an empty answer comes as EREPLY_UNREADABLE.
+    void SignalSegListFailed(const QString &mapName, EReplyOutcome outcome);
 
 public slots:
     void SlotRequestStarted(int);
