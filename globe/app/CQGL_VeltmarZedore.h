@@ -16,6 +16,7 @@
 #include "engine/CG3D_Engine.h" // ELandscape of the slots
 #include "glui/InterfaceTypes.h"
 #include "server/COsmRequestQueue.h"
+#include "server/ReplyOutcome.h"
 #include "server/SMapRegionInfo.h"
 #include "util/AppTypes.h"
 #include "util/CEventList.h"
@@ -210,8 +211,9 @@ public:
     CQtWaitMessageDialog *WaitDialog() const;
     void FillMainMenuMaps();
     void ParseActionDeq();
-    // A map list that did not come: said, and asked for again at the next visit of the maps tab.
-    void MapListFailed();
+    // A map list that did not come: said with its cause (a text table sentence), and asked for
+    // again at the next visit of the maps tab.
+    void MapListFailed(unsigned int causeText);
     void SlotActivateLocalMapList();
     // The catalogue code of a pipe atlas; empty for an atlas the pipe does not serve.
     std::string PipeAtlasIsbn(int atlas) const;
@@ -392,13 +394,13 @@ public slots:
     // Atlas, catalogue and map requests.
     void SlotSetAtlascode(unsigned int newAtlasCode, unsigned int atlasListCode);
     void SlotActivateMaps();
-    void SlotMapXmlRead(QByteArray *data);
-    void SlotSingleMapReadXml(QByteArray *data);
+    void SlotMapXmlRead(QByteArray *data, EReplyOutcome outcome);
+    void SlotSingleMapReadXml(QByteArray *data, EReplyOutcome outcome);
     void SlotLoadKarteExtern(const SAtlasKarte *karte);
     void SlotLoadKartePipe(const SAtlasKarte *karte);
     void SlotKartenAus();
     // An overlay whose segment list did not come: an on-screen message names it.
-    void SlotSegListFailed(const QString &mapName);
+    void SlotSegListFailed(const QString &mapName, EReplyOutcome outcome);
     void SlotVeltmarMapsClosed();
     void SlotMapControlDialog(CMapInfoXml *map);
     void SlotGrundschulAtlasAuswahl();
@@ -672,8 +674,9 @@ private:
     // The atlas of the map asked for last; its entry may not come.
     int mMapAskedAtlas = 0;
     void askSingleMap(const std::string &isbn, const SAtlasKarte &karte);
-    // A timed message naming the map that did not come; the map shown stays.
-    void TellMapNotLoaded(int atlas, int page, int map, bool unreachable);
+    // A timed message naming the map that did not come, with the text table sentence of its
+    // cause when there is one (0: none); the map shown stays.
+    void TellMapNotLoaded(int atlas, int page, int map, unsigned int causeText);
     CQtWerkzeugeDialog *mWerkzeugDialog = nullptr;
     CQtSymbolEigenschaftenDialog *mSymbolDialog = nullptr;
     CQtMaterialDialog *mMaterialDialog = nullptr;

@@ -48,6 +48,8 @@ const unsigned int kTextMapNotStored = 3020;
 const unsigned int kTextMapNotLoaded = 3045;
 // Text table: "Karte %1 nicht geladen: keine Antwort des Kartenservers"
 const unsigned int kTextNoSegmentList = 3047;
+// Text table: "Karte %1 nicht geladen."
+const unsigned int kTextMapNotLoadedBecause = 3080;
 
 std::unique_ptr<QByteArray> own(QByteArray *data)
 {
@@ -191,14 +193,18 @@ void CQGL_VeltmarZedore::SlotActivateLocalMapList()
     mNetworkMaps->mFileListReceived = true;
 }
 
-void CQGL_VeltmarZedore::SlotMapXmlRead(QByteArray *data)
+void CQGL_VeltmarZedore::SlotMapXmlRead(QByteArray *data, EReplyOutcome outcome)
 {
     const auto owned = own(data);
-    if (!data || data->isEmpty()) {
-        MapListFailed();
+    if (outcome != EREPLY_ANSWERED) {
+        MapListFailed(ReplyFailureText(outcome));
         return;
     }
-    mEngine->ParseMapXml(data->constData(), data->size());
+    // An empty or cut answer is no list, and leaves the list in hand.
+    if (!data || !mEngine->ParseMapXml(data->constData(), data->size())) {
+        MapListFailed(kTextReplyUnreadable);
+        return;
+    }
     mNetwork->mFileListReceived = true;
     ParseActionDeq();
     if (CQtWaitMessageDialog *wait = WaitDialog())
@@ -206,9 +212,9 @@ void CQGL_VeltmarZedore::SlotMapXmlRead(QByteArray *data)
 }
 
 // A list that did not come is not taken as an empty one: that left an empty map table without
-// a word, and the maps tab never asked again. The user hears it, and the next visit of the
+// a word, and the maps tab never asked again. The user hears why, and the next visit of the
 // maps tab asks again.
-void CQGL_VeltmarZedore::MapListFailed()
+void CQGL_VeltmarZedore::MapListFailed(unsigned int causeText)
 {
     mActionDeq.erase(std::remove(mActionDeq.begin(), mActionDeq.end(), int(EACTION_SHOW_DIALOG)),
         mActionDeq.end());
@@ -217,21 +223,23 @@ void CQGL_VeltmarZedore::MapListFailed()
         mSceneDialog->ResetMapsActivated();
     if (CQtWaitMessageDialog *wait = WaitDialog())
         wait->hide();
-    ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
+    ShowMessageBoxText(QString::fromUtf8(GetText(causeText)));
 }
 
-void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
+void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data, EReplyOutcome outcome)
 {
     static CMapInfoXml record;
-    const bool answered = data && !data->isEmpty();
-    if (data) {
-        mEngine->ParseSingleMapXml(data->constData(), data->size());
-        delete data;
-    }
-    if (!CG3D_Engine::GetSingleMapInfoXml(record, mMapsXml->mAtlasTeil, mMapsXml->mKarte)) {
+    const auto owned = own(data);
+    // An answer without the map is the catalogue's word; a failed or cut reply has a cause,
+    // and the entry in hand from an earlier answer is not taken for it.
+    unsigned int cause = outcome == EREPLY_ANSWERED ? 0 : ReplyFailureText(outcome);
+    if (!cause && !(data && mEngine->ParseSingleMapXml(data->constData(), data->size())))
+        cause = kTextReplyUnreadable;
+    if (cause
+        || !CG3D_Engine::GetSingleMapInfoXml(record, mMapsXml->mAtlasTeil, mMapsXml->mKarte)) {
         std::printf("***** SlotSingleMapReadXml: map %d of part %d not in the reply\n",
             mMapsXml->mKarte, mMapsXml->mAtlasTeil);
-        TellMapNotLoaded(mMapAskedAtlas, mMapsXml->mSeite, mMapsXml->mKarte, !answered);
+        TellMapNotLoaded(mMapAskedAtlas, mMapsXml->mSeite, mMapsXml->mKarte, cause);
         return;
     }
     // The map on screen gives way only now that its successor is known to exist.
@@ -247,11 +255,11 @@ void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
     }
 }
 
-void CQGL_VeltmarZedore::TellMapNotLoaded(int atlas, int page, int map, bool unreachable)
+void CQGL_VeltmarZedore::TellMapNotLoaded(int atlas, int page, int map, unsigned int causeText)
 {
     QString text = QString::fromUtf8(GetText(kTextMapNotLoaded)).arg(page).arg(map).arg(atlas);
-    if (unreachable)
-        text += QLatin1Char(' ') + QString::fromUtf8(GetText(kTextServerUnreachable));
+    if (causeText)
+        text += QLatin1Char(' ') + QString::fromUtf8(GetText(causeText));
     ShowTimedMessage(text.toUtf8().constData(), 400);
     if (mEngine)
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
@@ -265,7 +273,7 @@ void CQGL_VeltmarZedore::SlotLoadKarteExtern(const SAtlasKarte *karte)
     if (!karte)
         return;
     if (!mEngine->GetAtlasInfo(unsigned(karte->mAtlas), &atlas)) {
-        TellMapNotLoaded(karte->mAtlas, karte->mSeite, karte->mKarte, false);
+        TellMapNotLoaded(karte->mAtlas, karte->mSeite, karte->mKarte, 0);
         return;
     }
     askSingleMap(atlas.mArticle, *karte);
@@ -283,7 +291,7 @@ void CQGL_VeltmarZedore::SlotLoadKartePipe(const SAtlasKarte *karte)
     }
     const std::string isbn = PipeAtlasIsbn(karte->mAtlas);
     if (isbn.empty()) {
-        TellMapNotLoaded(karte->mAtlas, karte->mSeite, karte->mKarte, false);
+        TellMapNotLoaded(karte->mAtlas, karte->mSeite, karte->mKarte, 0);
         return;
     }
     askSingleMap(isbn, *karte);
@@ -324,7 +332,7 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mNightDialog->SetControlsEnabled(true);
 }
 
-void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName)
+void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName, EReplyOutcome outcome)
 {
     // The teacher knows the map by the title its control window shows, not by its file.
     QString shown = mapName;
@@ -334,9 +342,17 @@ void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName)
         // A control window over no map would pretend that the map is there.
         mVeltmarMapsCtrl->CloseDialog();
     }
+    // "No answer" only where none came; an error page or a cut list names its own cause.
+    const unsigned int cause = ReplyFailureText(outcome);
+    QString text;
+    if (cause == kTextServerUnreachable)
+        text = QString::fromUtf8(GetText(kTextNoSegmentList)).arg(shown);
+    else
+        text = QString::fromUtf8(GetText(kTextMapNotLoadedBecause)).arg(shown) + QLatin1Char(' ')
+            + QString::fromUtf8(GetText(cause));
     // On-screen messages are drawn from UTF-8.
-    const QByteArray text = QString::fromUtf8(GetText(kTextNoSegmentList)).arg(shown).toUtf8();
-    ShowTimedMessage(text.constData(), 400);
+    const QByteArray utf8 = text.toUtf8();
+    ShowTimedMessage(utf8.constData(), 400);
     if (mEngine)
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }

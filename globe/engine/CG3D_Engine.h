@@ -660,9 +660,10 @@ public:
 
     // Map catalogue: received ("maplist.xml", "singlemap.xml" in the temp folder) and
     // installed ("daten/") catalogues; records point into the last parsed document
-    // (CG3D_EngineMapCatalogue.cpp).
-    void ParseMapXml(const char *data, int size);
-    void ParseSingleMapXml(const char *data, int size);
+    // (CG3D_EngineMapCatalogue.cpp). False, taking nothing, for a reply that is no whole
+    // catalogue (empty, cut short, no "tpx" element).
+    bool ParseMapXml(const char *data, int size);
+    bool ParseSingleMapXml(const char *data, int size);
     void ParseSavedMapXml(int mode);
     static void GetMapInfoXml(std::vector<CMapInfoXml> &list);
     static bool GetSingleMapInfoXml(CMapInfoXml &out, int part, int map);

@@ -74,28 +74,43 @@ void CG3D_Engine::TrimSpaces(std::string &text)
 
 namespace {
 
-void storeAndParse(
+bool wholeCatalogue(const char *data, int size)
+{
+    CXml check;
+    if (!data || size <= 0 || !check.Read(data, size) || check.LeftOpen())
+        return false;
+    std::vector<CXmlElement *> roots;
+    std::vector<int> depths;
+    check.FindElements(nullptr, "tpx", &roots, &depths, -1);
+    return !roots.empty();
+}
+
+// A reply cut short replaces neither the catalogue in hand nor its stored copy.
+bool storeAndParse(
     const std::string &folder, const char *fileName, CXml &doc, const char *data, int size)
 {
+    if (!wholeCatalogue(data, size))
+        return false;
     const std::string path = folder + kPathSeparator + fileName;
     doc.Clear();
     // When the copy cannot be written, the reply itself is read, never an older copy.
     if (WriteBufferToFile(path.c_str(), data, size))
         doc.Read(path.c_str(), 0);
-    else if (data && size > 0)
+    else
         doc.Read(data, size);
+    return true;
 }
 
 } // namespace
 
-void CG3D_Engine::ParseMapXml(const char *data, int size)
+bool CG3D_Engine::ParseMapXml(const char *data, int size)
 {
-    storeAndParse(mPaths.mTemp, "maplist.xml", sMapListXml, data, size);
+    return storeAndParse(mPaths.mTemp, "maplist.xml", sMapListXml, data, size);
 }
 
-void CG3D_Engine::ParseSingleMapXml(const char *data, int size)
+bool CG3D_Engine::ParseSingleMapXml(const char *data, int size)
 {
-    storeAndParse(mPaths.mTemp, "singlemap.xml", sSingleMapXml, data, size);
+    return storeAndParse(mPaths.mTemp, "singlemap.xml", sSingleMapXml, data, size);
 }
 
 void CG3D_Engine::ParseSavedMapXml(int mode)

@@ -58,10 +58,10 @@ CQGL_TPX_MapsXml::CQGL_TPX_MapsXml(QObject *zedore)
     }
     if (!zedore)
         return;
-    connect(
-        this, SIGNAL(SignalMapXmlRead(QByteArray *)), zedore, SLOT(SlotMapXmlRead(QByteArray *)));
-    connect(this, SIGNAL(SignalSingleMapReadXml(QByteArray *)), zedore,
-        SLOT(SlotSingleMapReadXml(QByteArray *)));
+    connect(this, SIGNAL(SignalMapXmlRead(QByteArray *, EReplyOutcome)), zedore,
+        SLOT(SlotMapXmlRead(QByteArray *, EReplyOutcome)));
+    connect(this, SIGNAL(SignalSingleMapReadXml(QByteArray *, EReplyOutcome)), zedore,
+        SLOT(SlotSingleMapReadXml(QByteArray *, EReplyOutcome)));
     connect(
         this, SIGNAL(SignalSegListRead(QByteArray *)), zedore, SLOT(SlotSegListRead(QByteArray *)));
     connect(this, SIGNAL(SignalSegInfoRead(QByteArray *, SMapInfoFile)), zedore,
@@ -201,18 +201,21 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
     QMutexLocker lock(&mReplyMutex);
     // A failed request delivers what body it has, usually none, along the same road.
     if (reply == mIdMapXml) {
-        // An error page is no catalogue and must not replace the stored one; the widget takes
-        // the empty array as a list that did not come.
-        QByteArray *qb
-            = reply->error() == QNetworkReply::NoError ? takeBody(reply) : new QByteArray;
+        // An error page is no catalogue and must not replace the stored one; the widget tells
+        // the teacher why the list did not come.
+        const EReplyOutcome outcome = ClassifyReply(reply);
+        QByteArray *qb = outcome == EREPLY_ANSWERED ? takeBody(reply) : new QByteArray;
         mIdMapXml = nullptr;
-        emit SignalMapXmlRead(qb);
+        emit SignalMapXmlRead(qb, outcome);
     } else if (reply == mIdSegList) {
         std::unique_ptr<QByteArray> qb(takeBody(reply));
         mIdSegList = nullptr;
-        // An error page is no segment list: the user hears that the map did not come.
-        if (reply->error() != QNetworkReply::NoError || qb->isEmpty())
-            emit SignalSegListFailed(QString::fromStdString(mMapName));
+        // An error page is no segment list: the user hears that the map did not come, and why.
+        EReplyOutcome outcome = ClassifyReply(reply);
+        if (outcome == EREPLY_ANSWERED && qb->isEmpty())
+            outcome = EREPLY_UNREADABLE;
+        if (outcome != EREPLY_ANSWERED)
+            emit SignalSegListFailed(QString::fromStdString(mMapName), outcome);
         else
             emit SignalSegListRead(qb.release());
     } else if (reply == mIdSegInfo) {
@@ -235,9 +238,10 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
         mIdLegende = nullptr;
         emit SignalLegendeRead(qb);
     } else if (reply == mIdSingleMapXml) {
-        QByteArray *qb = takeBody(reply);
+        const EReplyOutcome outcome = ClassifyReply(reply);
+        QByteArray *qb = outcome == EREPLY_ANSWERED ? takeBody(reply) : new QByteArray;
         mIdSingleMapXml = nullptr;
-        emit SignalSingleMapReadXml(qb);
+        emit SignalSingleMapReadXml(qb, outcome);
     } else {
         LogValue<const void *>(
             "***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:", reply, kTraceMapsXml);

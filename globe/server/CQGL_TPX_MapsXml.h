@@ -5,6 +5,7 @@
 // one segment is requested after the other.
 #pragma once
 
+#include "server/ReplyOutcome.h"
 #include "server/SMapRegionInfo.h"
 
 #include <QObject>
@@ -81,14 +82,16 @@ public:
     SMapInfoFile mMapInfoFile;
 
 signals:
-    void SignalMapXmlRead(QByteArray *);
-    void SignalSingleMapReadXml(QByteArray *);
+    // How the reply ended comes along: the body is empty unless the server answered.
+    void SignalMapXmlRead(QByteArray *, EReplyOutcome);
+    void SignalSingleMapReadXml(QByteArray *, EReplyOutcome);
     void SignalSegListRead(QByteArray *);
     void SignalSegInfoRead(QByteArray *, SMapInfoFile);
     void SignalLegendeRead(QByteArray *);
     void SignalSegmentRead(QByteArray *, const std::string &);
-    // The segment list of an overlay did not come (no server, no such overlay, empty reply).
-    void SignalSegListFailed(const QString &mapName);
+    // The segment list of an overlay did not come (no server, no such overlay, empty reply);
+    // an empty answer comes as EREPLY_UNREADABLE.
+    void SignalSegListFailed(const QString &mapName, EReplyOutcome outcome);
 
 public slots:
     void SlotRequestStarted(int);

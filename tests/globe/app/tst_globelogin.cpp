@@ -5,7 +5,8 @@
 // connection test that it never answers, says the same and shows the login window again.
 // After those failed tries a login goes through and opens the menu on its maps tab; a map list
 // that the stand-in leaves unanswered, answers with an error page or with nothing is said, and
-// the menu asks for it again when it is opened next, until the list comes.
+// the menu asks for it again when it is opened next, until the list comes; each failure is said
+// with its cause (no server, an error page, a list cut short).
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -19,6 +20,7 @@
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/ServerSettings.h"
 #include "util/TextTable.h"
 
 #include <QLabel>
@@ -211,30 +213,60 @@ void TestGlobeLogin::loginAfterFailedTriesOpensTheMenu()
     QVERIFY(mZedore->WaitDialog() && mZedore->WaitDialog()->isVisible());
 }
 
-// Each failure in turn, the menu closed and opened again with its button after each; then the
-// list comes, and is not asked for again.
+// Each failure in turn, the menu closed and opened again with its button after each, each said
+// with its own cause; then the list comes, and is not asked for again.
 void TestGlobeLogin::failedMapListIsSaidAndAskedAgain()
 {
     CQtTabDialog *menu = mZedore->MainMenu();
     QVERIFY(menu && mZedore->mAppMode == EAPPMODE_RUN);
     auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
     QVERIFY(table);
-    const auto healthy = qScopeGuard([this] { mServer.Control("stall=0&status=0&empty=0"); });
-    // The stall is the one the login left running.
-    for (const char *next : {"stall=0&status=500", "status=0&empty=1", "empty=0"}) {
+    const std::string host = ServerSettings().mCatalogueHost;
+    const auto healthy = qScopeGuard([this, host] {
+        mServer.Control("stall=0&status=0&empty=0&halve=0&cut=0");
+        ServerSettings().mCatalogueHost = host;
+    });
+    const QString serverError = QString::fromUtf8(
+        "Der Server hat mit einem Fehler geantwortet. Bitte versuchen Sie es sp\u00e4ter noch "
+        "einmal.");
+    const QString unreadable
+        = QString::fromUtf8("Die Antwort des Servers konnte nicht gelesen werden. Bitte versuchen "
+                            "Sie es sp\u00e4ter noch einmal.");
+    struct SStep
+    {
+        const char *switches;
+        bool serverGone;
+        QString says;
+    };
+    const SStep steps[] = {
+        {"stall=0&status=500", false, serverError},
+        {"status=0&halve=/xml/", false, unreadable},
+        {"halve=0&cut=/xml/", false, unreadable},
+        {"cut=0&empty=1", false, unreadable},
+        {"empty=0", true, mUnreachable},
+        {"", false, QString()},
+    };
+    // The stall is the one the login left running: it ends in the transfer idle time.
+    QString says = mUnreachable;
+    for (const SStep &next : steps) {
         QTRY_VERIFY2_WITH_TIMEOUT(
-            !mBoxes.isEmpty(), qPrintable(QString("before %1").arg(next)), 30000);
-        QCOMPARE(mBoxes, QStringList(mUnreachable));
+            !mBoxes.isEmpty(), qPrintable(QString("before %1").arg(next.switches)), 30000);
+        QCOMPARE(mBoxes, QStringList(says));
         QVERIFY(!mZedore->WaitDialog()->isVisible());
         QCOMPARE(mZedore->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(table->rowCount(), 0);
         mBoxes.clear();
-        QVERIFY(mServer.Control(next));
+        if (*next.switches)
+            QVERIFY(mServer.Control(next.switches));
+        // No server listens on port 1.
+        ServerSettings().mCatalogueHost = next.serverGone ? "127.0.0.1:1" : host;
         QVERIFY(globerun::closeMenu(menu));
         const int asked = globerun::requestTargets(mServer, "/xml/").size();
         QVERIFY(globerun::openMenu(mZedore));
-        QTRY_VERIFY2_WITH_TIMEOUT(globerun::requestTargets(mServer, "/xml/").size() > asked,
-            qPrintable(QString("no new map list request after %1").arg(next)), 15000);
+        if (!next.serverGone)
+            QTRY_VERIFY2_WITH_TIMEOUT(globerun::requestTargets(mServer, "/xml/").size() > asked,
+                qPrintable(QString("no new map list request after %1").arg(next.switches)), 15000);
+        says = next.says;
     }
     QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 15000);
     QTRY_VERIFY(!mZedore->WaitDialog()->isVisible());

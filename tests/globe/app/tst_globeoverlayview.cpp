@@ -20,6 +20,7 @@
 #include "scenes/CGL_DocumentPatch.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "server/CQGL_TPX_MapsXml.h"
+#include "server/ServerSettings.h"
 #include "util/TextTable.h"
 #include "util/TraceHooks.h"
 
@@ -368,20 +369,39 @@ void TestGlobeOverlayView::handedOverMapSwitchedOffBeforeItsEntryCameStaysOff()
 void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("cut short") << "short";
-    QTest::newRow("random bytes") << "random";
-    QTest::newRow("map not in the catalogue") << "unknown";
-    QTest::newRow("menu map, server gone") << "menu";
+    // For the menu map: how the stand-in spoils the segment list, and what the teacher is told.
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<QString>("says");
+    const QString none;
+    QTest::newRow("cut short") << "short" << none << none;
+    QTest::newRow("random bytes") << "random" << none << none;
+    QTest::newRow("map not in the catalogue") << "unknown" << none << none;
+    QTest::newRow("menu map, server error")
+        << "menu"
+        << "status=500"
+        << QString::fromUtf8("Karte %1 nicht geladen. Der Server hat mit einem Fehler geantwortet. "
+                             "Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTest::newRow("menu map, list cut")
+        << "menu"
+        << "cut=/cgi-bin/ImMapfiles"
+        << QString::fromUtf8("Karte %1 nicht geladen. Die Antwort des Servers konnte nicht gelesen "
+                             "werden. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTest::newRow("menu map, server stalls")
+        << "menu"
+        << "stall=/cgi-bin/ImMapfiles"
+        << QString::fromUtf8("Karte %1 nicht geladen: keine Antwort des Kartenservers");
 }
 
 void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, switches);
+    QFETCH(QString, says);
     CG3D_Engine *engine = mZedore->Engine();
     CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
     CQtVeltmarMapsControl *control = mZedore->MapsControl();
     QVERIFY(engine && maps && control);
-    const auto serverBack = qScopeGuard([&] { mServer.Control("status=0"); });
+    const auto serverBack = qScopeGuard([&] { mServer.Control("status=0&cut=0&stall=0"); });
     auto writeHandOff = [&](const QString &path, const QStringList &words) {
         return QProcess::execute(testtools::python(),
                    QStringList {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path}
@@ -407,7 +427,11 @@ void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()
     if (kind == "menu") {
         QTableWidget *table = openMapsTab();
         QVERIFY(table);
-        QVERIFY(mServer.Control("status=500"));
+        // A stalled list ends in a short idle time.
+        const int idleMs = ServerSettings().mTransferIdleMs;
+        const auto idleBack = qScopeGuard([idleMs] { ServerSettings().mTransferIdleMs = idleMs; });
+        ServerSettings().mTransferIdleMs = 3000;
+        QVERIFY(mServer.Control(switches));
         QVERIFY(clickMapRow(table, "20-") >= 0);
         const QString title = control->windowTitle();
         QVERIFY(title != europeTitle);
@@ -415,7 +439,7 @@ void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()
         QTRY_VERIFY_WITH_TIMEOUT(!message().isEmpty(), 30000);
         QVERIFY2(!control->isVisible(), "the control window stays over no map");
         QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
-        QCOMPARE(message(), QString::fromUtf8(GetText(3047)).arg(title));
+        QCOMPARE(message(), says.arg(title));
         return;
     }
 

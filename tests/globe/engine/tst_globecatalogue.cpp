@@ -91,6 +91,8 @@ private slots:
     void singleMap_data();
     void singleMap();
     void receivedCatalogueStored();
+    void unwholeReplyLeavesTheCatalogue_data();
+    void unwholeReplyLeavesTheCatalogue();
 
 private:
     // Writes daten/maplist.xml (or singlemap.xml) after checking it with xmllint.
@@ -384,6 +386,36 @@ void TestMapCatalogue::receivedCatalogueStored()
     CG3D_Engine::GetMapInfoXml(list);
     QCOMPARE(int(list.size()), 1);
     QCOMPARE(list[0].mSeite, 11);
+}
+
+void TestMapCatalogue::unwholeReplyLeavesTheCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray whole = catalogue({map("5", "1", "0"), map("6", "2", "0")});
+    QTest::newRow("cut in half") << whole.left(whole.size() / 2);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("error page") << QByteArray("<html><body><h1>500</h1></body></html>");
+}
+
+// A reply that is no whole catalogue is refused and leaves the one in hand and its copy.
+void TestMapCatalogue::unwholeReplyLeavesTheCatalogue()
+{
+    QFETCH(QByteArray, reply);
+    const QByteArray xml = catalogue({map("7", "1", "0"), map("3", "2", "1")});
+    QVERIFY(mEngine->ParseMapXml(xml.constData(), xml.size()));
+    QVERIFY(mEngine->ParseSingleMapXml(xml.constData(), xml.size()));
+    QVERIFY(!mEngine->ParseMapXml(reply.constData(), reply.size()));
+    QVERIFY(!mEngine->ParseSingleMapXml(reply.constData(), reply.size()));
+    std::vector<CMapInfoXml> list;
+    CG3D_Engine::GetMapInfoXml(list);
+    QCOMPARE(int(list.size()), 2);
+    CMapInfoXml out;
+    QVERIFY(CG3D_Engine::GetSingleMapInfoXml(out, 0, 1));
+    for (const char *name : {"maplist.xml", "singlemap.xml"}) {
+        QFile stored(mDir.filePath(QString("user/temp/") + name));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), xml);
+    }
 }
 
 QTEST_MAIN(TestMapCatalogue)

@@ -42,8 +42,8 @@ public:
     }
 
 public slots:
-    void SlotMapXmlRead(QByteArray *qb) { keep("maplist", qb); }
-    void SlotSingleMapReadXml(QByteArray *qb) { keep("singlemap", qb); }
+    void SlotMapXmlRead(QByteArray *qb, EReplyOutcome) { keep("maplist", qb); }
+    void SlotSingleMapReadXml(QByteArray *qb, EReplyOutcome) { keep("singlemap", qb); }
     void SlotSegListRead(QByteArray *qb)
     {
         // The widget queues the segments it still needs and starts the first.
