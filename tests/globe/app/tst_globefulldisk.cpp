@@ -487,7 +487,9 @@ void TestGlobeFullDisk::aFailingTileServerIsToldOncePerOutage()
     goTo(2.35, 48.86);
     QVERIFY(QTest::qWaitFor([&] { return times > 0; }, 120000));
     const int atTold = tilesAsked(from);
-    QVERIFY(QTest::qWaitFor([&] { return tilesAsked(from) > atTold + 1; }, 120000));
+    // Two more asks: the first one's failure has then been taken in. The pause between them
+    // doubles up to a minute, so on a busy machine this can take two of them.
+    QVERIFY(QTest::qWaitFor([&] { return tilesAsked(from) > atTold + 1; }, 240000));
     QCOMPARE(times, 1);
 
     QVERIFY(mServer.Control("status=0"));
