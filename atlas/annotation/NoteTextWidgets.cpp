@@ -168,7 +168,7 @@ void MTextEdit::insertFromMimeData(const QMimeData *source)
                 QFile file(path);
                 QImage image;
                 // A picture that cannot be read is no empty picture to size and keep.
-                if (openRegularFile(file) && PictureLimit::readImage(&file, &image))
+                if (openRegularFile(file) && PictureLimit::readWholeImage(&file, &image))
                     embedImage(image, suffix.toUpper());
             } else
                 insertTextFile(url);

@@ -706,7 +706,7 @@ void RichTextEdit::insertImage()
         return;
     QFile picture(file);
     QImage image;
-    if (!openRegularFile(picture) || !PictureLimit::readImage(&picture, &image)) {
+    if (!openRegularFile(picture) || !PictureLimit::readWholeImage(&picture, &image)) {
         QMessageBox::information(this, QCoreApplication::applicationName(),
             tr("Das Bild kann nicht gelesen werden: \"%1\"")
                 .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())),

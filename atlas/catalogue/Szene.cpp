@@ -249,6 +249,9 @@ bool Szene::parseSzeneFile(const QString &path, QDomDocument *document)
     if (!szeneViewsWithin(data))
         error = QStringLiteral("more than %1 views").arg(kMaxSzeneViews);
     if (!error.isEmpty() || !setXmlContent(*document, data, false, &error)) {
+        // The reader's message ends with its own full stop; the text closes the sentence.
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
         message(QMessageBox::Critical, tr("Fehler beim Parsen"),
             tr("Es ist nicht möglich die Szenendatei \"%1\" zu laden (%2).").arg(path, error));
         return false;

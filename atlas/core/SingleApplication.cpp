@@ -154,10 +154,18 @@ void SingleApplication::slotWatchServer()
 // descriptors, closes and listens anew, and the message sent on it is lost.
 SingleApplication::HandOverResult SingleApplication::handOver(QStringList arguments)
 {
-    if (!arguments.isEmpty() && arguments.first().contains(QLatin1String(".zr"))) {
+    // The scene may follow the program's own options ("-lang de Unterricht.zr").
+    int scene = 0;
+    while (scene < arguments.size()
+        && !arguments.at(scene).endsWith(QLatin1String(".zr"), Qt::CaseInsensitive)
+        && arguments.at(scene).startsWith(QLatin1Char('-')))
+        scene += arguments.at(scene) == QLatin1String("-lang") ? 2 : 1;
+    if (scene < arguments.size() && arguments.at(scene).contains(QLatin1String(".zr"))) {
+        const QString path = shortPathOfFirstArgument(
+            {QCoreApplication::applicationFilePath(), arguments.at(scene)});
+        arguments.removeAt(scene);
         arguments.append(QStringLiteral("loadfile"));
-        arguments.append(shortPathOfFirstArgument());
-        arguments.removeFirst();
+        arguments.append(path);
     }
     QString message;
     if (arguments.contains(QStringLiteral("loadfile")))

@@ -113,6 +113,27 @@ public:
         return true;
     }
 
+    // The end of the farthest tile in the data file, from the whole tile table read at once;
+    // false when the table cannot be read.
+    bool farthestTileEnd(int64_t &end)
+    {
+        end = 0;
+        const int64_t first = IDX_HEADER_SIZE + 12 * int64_t(levelCount());
+        const int64_t count = tileCount();
+        if (count <= 0)
+            return count == 0;
+        std::vector<unsigned char> table(size_t(count) * 8);
+        if (!m_file->readExactly(first, table.data(), table.size()))
+            return false;
+        for (int64_t i = 0; i < count; ++i) {
+            const int32_t offset = qFromLittleEndian<int32_t>(table.data() + i * 8);
+            const int32_t length = qFromLittleEndian<int32_t>(table.data() + i * 8 + 4);
+            if (offset >= 0 && length > 0)
+                end = std::max(end, int64_t(offset) + length);
+        }
+        return true;
+    }
+
     unsigned char header[IDX_HEADER_SIZE];
     std::vector<IdxLevelRecord> levels;
 
@@ -219,6 +240,17 @@ int32_t IdxReadLevelCount(const char *indexPath, int32_t *count)
     if (opened != IDX_OK || !index.readLevels())
         return IDX_DAMAGED;
     *count = index.levelCount();
+    return 0;
+}
+
+int32_t IdxReadDataExtent(const char *indexPath, int64_t *extent)
+{
+    IndexFile index;
+    int32_t answer = 0;
+    if (!openTagged(index, indexPath, &answer))
+        return answer;
+    if (!index.readLevels() || !index.farthestTileEnd(*extent))
+        return IDX_DAMAGED;
     return 0;
 }
 

@@ -45,6 +45,8 @@ int32_t IdxReadLevelCount(const char *indexPath, int32_t *count);
 int32_t IdxReadImageSize(const char *indexPath, int32_t *width, int32_t *height);
 int32_t IdxReadTileSize(const char *indexPath, int32_t *width, int32_t *height);
 int32_t IdxReadLevelGrid(const char *indexPath, int level, int32_t *columns, int32_t *rows);
+// How long the data file must be for every tile the index names: the farthest tile's end.
+int32_t IdxReadDataExtent(const char *indexPath, int64_t *extent);
 // Decodes tile (x, y) of a level into out; the caller owns out's block.
 int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int level);
 

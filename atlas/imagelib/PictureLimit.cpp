@@ -10,6 +10,20 @@ namespace {
 std::atomic<int> gMaxSide {PictureLimit::kDefaultMaxSide};
 // Two-bit codes for a 258-byte match: deflate's best case.
 constexpr uint64_t kDeflateMaxRatio = 1032;
+
+// libjpeg's warnings reach Qt's JPEG reader only as log lines.
+QtMessageHandler gLogBefore = nullptr;
+thread_local bool tJpegDamaged = false;
+
+void watchJpegWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("Corrupt JPEG data"))
+            || message.startsWith(QLatin1String("Premature end of JPEG file"))))
+        tJpegDamaged = true;
+    if (gLogBefore)
+        gLogBefore(type, context, message);
+}
 } // namespace
 
 namespace PictureLimit {
@@ -79,6 +93,20 @@ bool readImage(QIODevice *device, QImage *image, const char *format)
         return false;
     QImage read;
     if (!reader.read(&read))
+        return false;
+    *image = read;
+    return true;
+}
+
+bool readWholeImage(QIODevice *device, QImage *image)
+{
+    tJpegDamaged = false;
+    gLogBefore = qInstallMessageHandler(watchJpegWarnings);
+    QImage read;
+    const bool ok = readImage(device, &read);
+    qInstallMessageHandler(gLogBefore);
+    gLogBefore = nullptr;
+    if (!ok || tJpegDamaged)
         return false;
     *image = read;
     return true;

@@ -36,5 +36,8 @@ int64_t seekAndMeasure(FILE *file, long offset);
 // refusing before any pixel is allocated one above the cap and a PNG or JPEG whose header claims
 // more than the device's data can hold. False leaves `image` untouched.
 bool readImage(QIODevice *device, QImage *image, const char *format = nullptr);
+// readImage, also false for a JPEG whose decoder warned of damaged or missing data: Qt's reader
+// decodes such a stream, its missing part grey. On the GUI thread only (it watches the log).
+bool readWholeImage(QIODevice *device, QImage *image);
 
 } // namespace PictureLimit

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDataRect;
@@ -113,6 +114,8 @@ public:
     // Uploads tile (column, row, level) into texture t (a new name when t is 0). Returns the
     // name, 0 when t was 0 and the tile could not be read; ok tells whether it was read.
     unsigned loadTileTexture(unsigned t, int column, int row, int level, bool *ok = nullptr);
+    // Whether a tile of the pyramid could not be read since the last call.
+    bool takeTileUnreadable() { return std::exchange(m_tileUnreadable, false); }
     bool loadNextPending(int level);
     bool loadNextPendingAtCurrentLevel();
     bool hasPending(int level) const;
@@ -162,6 +165,7 @@ private:
     bool m_fitAlways = false;
     bool m_loaded = false;
     bool m_grey = false;
+    bool m_tileUnreadable = false;
     float m_greyColour[4] = {1, 1, 1, 1};
     float m_clearColour[4] = {2 / 255.f, 84 / 255.f, 148 / 255.f, 1};
     QVector<MapTile *> m_pendingByLevel[LEVELS];

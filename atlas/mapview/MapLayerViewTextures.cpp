@@ -57,7 +57,9 @@ unsigned MapLayerView::loadTileTexture(unsigned t, int column, int row, int leve
     } else {
         if (!m_scratchPixels)
             m_scratchPixels = std::make_unique<CDataRect>();
-        IdxReadTile(m_fileName8.constData(), m_scratchPixels.get(), column, row, level);
+        if (IdxReadTile(m_fileName8.constData(), m_scratchPixels.get(), column, row, level)
+            != IDX_OK)
+            m_tileUnreadable = true;
         pixels = m_scratchPixels.get();
     }
     if (!pixels)
@@ -340,6 +342,8 @@ void MapLayerView::setFileName(const QString &file)
 {
     m_fileName = file;
     m_fileName8 = file.toLocal8Bit();
+    // What the former file's tiles met is not the new file's.
+    m_tileUnreadable = false;
 }
 
 void MapLayerView::resetAfterLoad()

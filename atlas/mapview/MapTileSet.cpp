@@ -3,6 +3,8 @@
 #include "imagelib/ImagePyramid.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -113,9 +115,16 @@ bool MapTileSet::readsAsPyramid(const QString &fileName)
     int32_t width = -1;
     int32_t height = -1;
     int32_t levels = 0;
-    return !fileName.isEmpty() && IdxReadImageSize(name.constData(), &width, &height) == IDX_OK
-        && width >= 0 && IdxReadLevelCount(name.constData(), &levels) == IDX_OK
-        && levels == PYRAMID_LEVELS;
+    int64_t extent = 0;
+    if (fileName.isEmpty() || IdxReadImageSize(name.constData(), &width, &height) != IDX_OK
+        || width < 0 || IdxReadLevelCount(name.constData(), &levels) != IDX_OK
+        || levels != PYRAMID_LEVELS || IdxReadDataExtent(name.constData(), &extent) != IDX_OK)
+        return false;
+    // A tile file cut short (a copy broken off) would show the map's tiles as blank; its size
+    // alone tells, without reading a tile.
+    const QFileInfo index(fileName);
+    const QFileInfo data(index.dir().filePath(index.completeBaseName() + QLatin1String(".dat")));
+    return data.isFile() && data.size() >= extent;
 }
 
 bool MapTileSet::loadPyramid(const QString &fileName)

@@ -65,8 +65,9 @@ public:
     // Builds one tile per pyramid tile. Fails for an empty name, a negative width or a level
     // count other than 4, keeping the previous tiles.
     bool loadPyramid(const QString &fileName);
-    // Whether the index's header and level table can be read as a pyramid of ours: false for
-    // a file cut off or of another kind, which would open as a blank map.
+    // Whether the index's header and level table can be read as a pyramid of ours and the tile
+    // file beside it holds every tile the index names: false for a file cut off or of another
+    // kind, which would open as a blank map.
     static bool readsAsPyramid(const QString &fileName);
 
     int imageWidth() const { return m_imageWidth; }

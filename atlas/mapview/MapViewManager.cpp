@@ -167,6 +167,14 @@ bool MapViewManager::loadNextPendingOtherLevel()
     return !m_drawingOrder.isEmpty();
 }
 
+bool MapViewManager::takeTileUnreadable()
+{
+    bool unreadable = false;
+    for (auto &entry : m_layerViews)
+        unreadable = entry.second->takeTileUnreadable() || unreadable;
+    return unreadable;
+}
+
 // Zoom, pan and coordinates
 
 float MapViewManager::zoomLevel() const

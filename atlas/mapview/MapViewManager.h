@@ -47,6 +47,8 @@ public:
     bool loadNextPendingTiles();
     bool hasPendingOtherLevels() const;
     bool loadNextPendingOtherLevel();
+    // Whether a layer view met a tile it could not read since the last call.
+    bool takeTileUnreadable();
     // The fit and level step of a drawing alone, for a refit without OpenGL.
     void fitLayers();
 

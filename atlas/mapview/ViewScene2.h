@@ -94,6 +94,8 @@ signals:
     void signalInternMouseRelease();
     void signalInternMoveZoom(float level);
     void signalVariantenView();
+    // A tile of the shown pyramid could not be read (its file damaged since the map opened).
+    void signalTileUnreadable();
 
 public slots:
     void slotLocatorPos(QPointF pos);

@@ -81,6 +81,9 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
         &ZRViewObject::slotNewViewFinished);
     connect(
         m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
+    // Queued: the scene finds an unreadable tile while it draws, and a box must not open there.
+    connect(m_scene.get(), &ViewScene2::signalTileUnreadable, this,
+        &ZRViewObject::tellTileUnreadable, Qt::QueuedConnection);
     if (AppContext *a = AppContext::instance())
         m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
     if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
@@ -167,6 +170,25 @@ void ZRViewObject::readEntryLayers()
     m_map->setEntryLayers(layers);
 }
 
+void ZRViewObject::tellMapDamaged()
+{
+    Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
+        tr("Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "
+           "\"%1\" - %2")
+            .arg(m_map->title(), m_map->mapId()),
+        QMessageBox::Ok);
+}
+
+void ZRViewObject::tellTileUnreadable()
+{
+    // Once per map: every further tile of a damaged file would fail the same way.
+    const QString mapId = m_map ? m_map->mapId() : QString();
+    if (m_tileUnreadableTold || mapId.isEmpty() || mapId == QLatin1String("default"))
+        return;
+    m_tileUnreadableTold = true;
+    tellMapDamaged();
+}
+
 void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
 {
     if (id != QLatin1String("default"))
@@ -175,6 +197,7 @@ void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
     if (searchHitPending && !searchHit.mapId.isEmpty() && searchHit.mapId != id)
         searchHitPending = false;
     setMapId(id);
+    m_tileUnreadableTold = false;
     readEntryLayers();
     if (!m_view)
         return;
@@ -192,11 +215,7 @@ void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
         resetMap(QString());
     } else if (!MapTileSet::readsAsPyramid(m_map->idxPath())) {
         // Opened as it is, a damaged pyramid is a blank map under the map's title and legend.
-        Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
-            tr("Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "
-               "\"%1\" - %2")
-                .arg(m_map->title(), m_map->mapId()),
-            QMessageBox::Ok);
+        tellMapDamaged();
         resetMap(QString());
     }
     if (m_map->mapId() != QLatin1String("default"))

@@ -76,6 +76,8 @@ public slots:
 
 private:
     void readEntryLayers();
+    void tellMapDamaged();
+    void tellTileUnreadable();
     void setCaption();
     void showBlendLayers(const QStringList &names);
     // The main window's floating panels that are shown.
@@ -89,4 +91,5 @@ private:
     std::unique_ptr<Messwerkzeug> m_measuringTool;
     std::unique_ptr<PathText> m_pathText;
     std::unique_ptr<LegendeManager2> m_legende;
+    bool m_tileUnreadableTold = false; // the damaged-file box came for the shown map
 };

@@ -366,7 +366,8 @@ int ResultView2::fill(const SearchResults *results, const QString &text, Registe
         itemModel->flat = true;
         // A search cut short or refused found nothing only as far as it came.
         appendRowItem(NameColumn, false)->setText(notice.isEmpty() ? tr("Keine Treffer") : notice);
-        newRowItem(MapTitleColumn, false)->setText(tr("-"));
+        // The dash stands for the map of "no hits"; a notice has none.
+        newRowItem(MapTitleColumn, false)->setText(notice.isEmpty() ? tr("-") : QString());
         if (view) {
             view->setSortingEnabled(false);
             for (int c = 0; c < 3; ++c)

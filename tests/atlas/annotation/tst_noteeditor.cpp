@@ -797,6 +797,16 @@ void TestNoteEditor::unreadablePictureIsNamed_data()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     QTest::newRow("cut") << png.left(40);
+    // A cut JPEG still decodes, its missing part grey; only the decoder's warning tells.
+    QImage photo(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    QByteArray jpeg;
+    QBuffer jpegBuffer(&jpeg);
+    jpegBuffer.open(QIODevice::WriteOnly);
+    photo.save(&jpegBuffer, "JPG", 90);
+    QTest::newRow("cut JPEG") << jpeg.left(jpeg.size() / 2);
 }
 
 // "Insert picture" on a file that holds no readable picture: the teacher is told which file

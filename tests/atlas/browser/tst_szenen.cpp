@@ -670,6 +670,8 @@ private slots:
         }
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(message), qPrintable(box->text));
+        // The reader's message keeps one full stop.
+        QVERIFY2(!box->text.contains(".)."), qPrintable(box->text));
         QCOMPARE(control->activeView()->mapId(), shown);
         QCOMPARE(produkt()->produktId(), QStringLiteral("900100"));
     }

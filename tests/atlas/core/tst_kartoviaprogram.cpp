@@ -126,15 +126,32 @@ private slots:
         env.insert("LC_ALL", "de_DE.UTF-8");
     }
 
+    void secondStartHandsOverItsScene_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "%scene" stands for the scene's path
+        QTest::addColumn<bool>("handsOverScene");
+        QTest::newRow("scene alone") << QStringList {"%scene"} << true;
+        QTest::newRow("scene after the language") << QStringList {"-lang", "de", "%scene"} << true;
+        // Without a scene only the window is asked for.
+        QTest::newRow("language alone") << QStringList {"-lang", "de"} << false;
+    }
+
     void secondStartHandsOverItsScene()
     {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, handsOverScene);
+        const QString log = folder("program/Benutzer/Temp/logfile.txt");
+        QFile::remove(log);
         QProcess first;
+        QProcess second;
+        const auto endChildren = qScopeGuard([&] { killRunning({&first, &second}); });
         first.setProcessEnvironment(env);
         testtools::ChildErrors *firstErrors = testtools::watchErrors(first);
         first.setWorkingDirectory(folder("tmp"));
+        const QString pidFile = folder("program/Kartovia.pid");
+        QFile::remove(pidFile); // left by a row that failed
         first.start(program, {"-logzr"});
         QVERIFY(first.waitForStarted());
-        const QString pidFile = folder("program/Kartovia.pid");
         QVERIFY2(waitFor([&] { return QFile::exists(pidFile); }, 30000),
             firstErrors->text().constData());
 
@@ -142,17 +159,16 @@ private slots:
         QFile sceneFile(scene);
         QVERIFY(sceneFile.open(QIODevice::WriteOnly));
         sceneFile.close();
-        QProcess second;
         second.setProcessEnvironment(env);
         testtools::ChildErrors *secondErrors = testtools::watchErrors(second);
-        second.start(program, {scene});
+        arguments.replaceInStrings("%scene", scene);
+        second.start(program, arguments);
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(secondErrors->missingConnection(), QByteArray());
 
         // The first instance logs what it received (log at level debug by "-logzr").
-        const QString log = folder("program/Benutzer/Temp/logfile.txt");
         QString text;
         QVERIFY2(waitFor(
                      [&] {
@@ -164,7 +180,8 @@ private slots:
                      },
                      10000),
             qPrintable(text));
-        QVERIFY2(text.contains(QString("'sapp' msg: \"%1\"").arg(scene)), qPrintable(text));
+        QVERIFY2(text.contains(QString("'sapp' msg: \"%1\"").arg(handsOverScene ? scene : "")),
+            qPrintable(text));
         // The pid file holds the first instance's id, untouched by the second start.
         QFile pf(pidFile);
         QVERIFY(pf.open(QIODevice::ReadOnly));

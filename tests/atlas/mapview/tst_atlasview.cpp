@@ -117,9 +117,16 @@ private slots:
     // another file under its name, which would open as a blank map): the box says which, the
     // view falls back to the empty map, and neither the scale bar nor the legend of the map
     // asked for stays. When the file is back, the start map is the one asked for last.
+    static QString tileFile(const QString &mapId)
+    {
+        QString path = MapExt(mapId).idxPath();
+        return path.replace(path.size() - 3, 3, QStringLiteral("dat"));
+    }
+
     void unreadablePyramid_data()
     {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("tiles"); // the tile file instead of the index
         QTest::addColumn<int>("kept"); // bytes kept of the file; -1: the file is gone
         QTest::addColumn<QByteArray>("replacement");
         QTest::addColumn<QString>("text");
@@ -127,22 +134,24 @@ private slots:
                                 "gefunden werden: \"%1\" - %2";
         const QString damaged = "Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist "
                                 "beschädigt: \"%1\" - %2";
-        QTest::newRow("missing, de") << "de" << -1 << QByteArray() << missing;
+        const QString damagedEn = "The chosen map cannot be read, its file is damaged: \"%1\" - %2";
+        QTest::newRow("missing, de") << "de" << false << -1 << QByteArray() << missing;
         QTest::newRow("missing, en")
-            << "en" << -1 << QByteArray()
+            << "en" << false << -1 << QByteArray()
             << "The chosen map could not be found in your material folder: \"%1\" - %2";
-        QTest::newRow("empty") << "de" << 0 << QByteArray() << damaged;
-        QTest::newRow("cut in the header, en")
-            << "en" << 50 << QByteArray()
-            << "The chosen map cannot be read, its file is damaged: \"%1\" - %2";
-        QTest::newRow("cut in the level table") << "de" << 100 << QByteArray() << damaged;
+        QTest::newRow("empty") << "de" << false << 0 << QByteArray() << damaged;
+        QTest::newRow("cut in the header, en") << "en" << false << 50 << QByteArray() << damagedEn;
+        QTest::newRow("cut in the level table") << "de" << false << 100 << QByteArray() << damaged;
         QTest::newRow("another file")
-            << "de" << 0 << QByteArray("\x89PNG\r\n\x1a\n").repeated(40) << damaged;
+            << "de" << false << 0 << QByteArray("\x89PNG\r\n\x1a\n").repeated(40) << damaged;
+        QTest::newRow("tile file cut") << "de" << true << 200 << QByteArray() << damaged;
+        QTest::newRow("tile file missing, en") << "en" << true << -1 << QByteArray() << damagedEn;
     }
 
     void unreadablePyramid()
     {
         QFETCH(QString, language);
+        QFETCH(bool, tiles);
         QFETCH(int, kept);
         QFETCH(QByteArray, replacement);
         QFETCH(QString, text);
@@ -150,7 +159,7 @@ private slots:
         QVERIFY(view()->scaleBar()->isShown());
         QVERIFY(setLanguage(language));
         auto german = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
-        const QString idx = MapExt(Europe).idxPath();
+        const QString idx = tiles ? tileFile(Europe) : MapExt(Europe).idxPath();
         const QString away = idx + ".away";
         QVERIFY(kept < 0 ? QFile::rename(idx, away) : QFile::copy(idx, away));
         const auto putBack = [idx, away] {
@@ -188,6 +197,56 @@ private slots:
         QVERIFY(view()->scaleBar()->isShown());
         QCOMPARE(view()->scene()->imageSize(), MapExt(Europe).imageSize());
         QCOMPARE(view()->legendeManager()->legendId(), Europe);
+    }
+
+    // Tiles that cannot be read though the tile file has its size: the map stays shown and the
+    // teacher is told once for the map, not for every tile, also when more tiles load later.
+    void unreadableTiles()
+    {
+        QVERIFY(open(Germany));
+        const QString dat = tileFile(Europe);
+        const QString away = dat + ".away";
+        QVERIFY(QFile::copy(dat, away));
+        const auto putBack = [dat, away] {
+            QFile::remove(dat);
+            return QFile::rename(away, dat);
+        };
+        auto back = qScopeGuard(putBack);
+        {
+            QFile file(dat);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            QVERIFY(size > 0);
+            QCOMPARE(file.write(QByteArray(int(size), '\0')), size);
+        }
+        const QString title = MapExt(Europe).title();
+        QSignalSpy unreadable(view()->scene(), &ViewScene2::signalTileUnreadable);
+
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Ok, 20000);
+        control()->slotChangeMapView(Europe);
+        QTRY_VERIFY_WITH_TIMEOUT(box->answered, 20000);
+        QCOMPARE(box->text,
+            QString("Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "
+                    "\"%1\" - %2")
+                .arg(title, Europe));
+        QCOMPARE(view()->mapId(), Europe);
+        QVERIFY(view()->scaleBar()->isShown());
+
+        // The finest level's tiles load on zooming in, and fail the same way: no second box.
+        const auto second = mapviewtest::answerNextBox(QMessageBox::Ok, 60000);
+        auto stop = qScopeGuard([second] { second->stop = true; });
+        const int before = unreadable.count();
+        view()->scene()->setZoomLevel(1.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(unreadable.count() > before, 20000);
+        // A box would open from the queued report and block until the watcher answers it.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!second->answered);
+
+        back.dismiss();
+        QVERIFY(putBack());
+        QVERIFY(open(Germany));
+        QVERIFY2(!second->answered, qPrintable(second->text));
     }
 
     // The blend group: its time slider named after the view, and the navigator's strips of

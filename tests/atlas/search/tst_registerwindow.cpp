@@ -340,6 +340,7 @@ private slots:
         searchHamburg();
         QCOMPARE(table->index(0, ResultView2::NameColumn).data().toString(),
             QStringLiteral("Das Register konnte nicht gelesen werden."));
+        QCOMPARE(table->index(0, ResultView2::MapTitleColumn).data().toString(), QString());
         for (int r = 0; r < table->rowCount(); ++r)
             QVERIFY(table->index(r, ResultView2::NameColumn).data().toString()
                 != QStringLiteral("Hamburg"));

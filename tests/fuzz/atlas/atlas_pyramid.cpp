@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int32_t a = 0, b = 0, levels = 0;
     IdxReadImageSize(path, &a, &b);
     IdxReadTileSize(path, &a, &b);
+    int64_t extent = 0;
+    IdxReadDataExtent(path, &extent);
     if (IdxReadLevelCount(path, &levels) != IDX_OK)
         return 0;
     for (int level = -1; level <= std::min(levels, 8); ++level) {
