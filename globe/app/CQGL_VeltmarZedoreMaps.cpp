@@ -463,17 +463,17 @@ void CQGL_VeltmarZedore::SlotNetSegment(QByteArray *data, CSegment &segment)
         return;
     }
     const auto owned = own(data);
-    if (data->size() > 0)
-        mEngine->ProcessCacheData(data->constData(), data->size(), &segment);
-    // A reply that cannot be read (empty, cut short, a page) leaves the segment unloaded: the
-    // town queries rest as after a failed one, or it is asked for again at every tick.
-    if (!mEngine->mTownEngine.IsSegmentLoaded(segment)) {
-        if (mNetworkOsm)
+    // A reply that cannot be read whole (empty, cut short, a page) rests the town queries as
+    // a failed one does; what came of its towns is shown.
+    const bool whole = mEngine->ProcessSegmentTowns(data->constData(), data->size(), segment);
+    if (mNetworkOsm) {
+        if (whole)
+            mNetworkOsm->TownSegmentRead();
+        else
             mNetworkOsm->TownSegmentUnusable();
-        return;
     }
-    if (mNetworkOsm)
-        mNetworkOsm->TownSegmentRead();
+    if (!mEngine->mTownEngine.IsSegmentLoaded(segment))
+        return;
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     mEngine->TownNetSegment();
 }

@@ -107,7 +107,8 @@ void CG3D_Engine::CollectOsmTiles(
         const int64_t offset = mOsmApi->FindCachedTile(t, &size);
         if (offset >= 0) {
             mOsmCacheDeque->push_back({t, offset, size, false});
-        } else if (const SOsmSessionTile *answer = mOsmApi->SessionTiles().Find(t)) {
+        } else if (const SOsmSessionTile *answer = mOsmApi->SessionTiles().Find(t);
+                   answer && !(answer->mDropped && mOsmApi->SessionTiles().MayAskAgain(t))) {
             // Answered in this session without a cached copy: not asked for again. A base
             // that did not come leaves its place to the coarser picture.
             if (!answer->mDropped || !isBaseKind(t.mKind))
@@ -139,6 +140,7 @@ bool CG3D_Engine::OsmTileMayGo(const SOsmTile &tile)
     if (!session.MayAsk(tile.mKind))
         return false;
     session.Asked(tile.mKind);
+    session.Asking(tile);
     return true;
 }
 
@@ -167,6 +169,7 @@ bool CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, i
             mOsmApi->SetTexture(nullptr, tile);
         return true;
     }
+    mOsmApi->SessionTiles().Sound(tile);
     if (count == 0)
         mOsmApi->SetTexture(nullptr, tile);
     // The received bytes are stored as they came; on a full disk they stay in memory.
@@ -302,6 +305,7 @@ bool CG3D_Engine::SetEmptyOsmTile(const SOsmTile &tile)
     if (!mOsmApi)
         return true;
     mOsmApi->SessionTiles().Answered(tile.mKind);
+    mOsmApi->SessionTiles().Sound(tile);
     mOsmApi->SetTexture(nullptr, tile);
     SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (mOsmApi->AddToCache(tile, nullptr, 0) >= 0)

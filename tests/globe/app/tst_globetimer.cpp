@@ -24,6 +24,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/OsmTiles.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
@@ -90,6 +91,8 @@ private slots:
     void anIdleViewAt40KmRests();
     void aFailingTileServerIsAskedLessAndLess_data();
     void aFailingTileServerIsAskedLessAndLess();
+    void spoiledRepliesAreAskedAgainAFewTimes_data();
+    void spoiledRepliesAreAskedAgainAFewTimes();
     void aFlightThatEndsShowsItsPathAgain();
 
 private:
@@ -539,6 +542,119 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
             return engine->mTownEngine.mRequestQueue.empty() && net->GetSegmentRequestCount() == 0;
         },
         240000));
+}
+
+void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<bool>("healed");
+    QTest::newRow("spoiled, then sound") << 9.993 << 53.551 << true;
+    QTest::newRow("spoiled for good") << 11.58 << 48.14 << false;
+}
+
+// Pictures of one column come as pages, the town segments of the next one halved (whole
+// records, but not all of them). Once the server answers soundly again, panning away and back
+// asks for them again and they show; a server that keeps spoiling them is asked at most twice
+// more for each. Either way the unmoved view then asks for nothing. Dropped pictures stayed
+// blurry and halved town segments stayed short for the whole session.
+void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(bool, healed);
+    QTimer *timer = frameTimer();
+    QVERIFY(timer);
+    int ticks = 0;
+    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
+    const auto done = qScopeGuard([&] {
+        disconnect(watch);
+        mServer.Control("fakejpeg=0&halve=0");
+    });
+    CG3D_Engine *engine = mZedore->Engine();
+    const int zoom = OsmLevelFor(40, lat, engine->GetOsmMode());
+    int column = 0, row = 0;
+    LonLatToTile(lon, lat, zoom, &column, &row);
+    const QString word = engine->GetOsmMode() == ETILE_RELIEF ? "mergephysical" : "hmcache";
+    const QString pictures
+        = QString("/cgi-bin/PixmontTileCache.pl?%1/%2/%3/").arg(word).arg(zoom).arg(column - 1);
+    const QString towns
+        = QString("/cgi-bin/segloader11tc?orte=1&level=%1&xs=%2&").arg(zoom).arg(column);
+    QVERIFY(mServer.Control("fakejpeg=" + QUrl::toPercentEncoding(pictures)
+        + "&halve=" + QUrl::toPercentEncoding(towns)));
+    const int start = mServer.Requests().size();
+    auto spoiledAsks = [&] {
+        QMap<QString, int> asks;
+        const QJsonArray seen = mServer.Requests();
+        for (int i = start; i < seen.size(); ++i) {
+            const QString target = seen[i].toObject()["target"].toString();
+            if (target.startsWith(pictures) || target.startsWith(towns))
+                ++asks[target];
+        }
+        return asks;
+    };
+    const CQGL_TPX_Network *net = mZedore->NetworkOsm();
+    auto settle = [&](double at) {
+        if (!goAndLoad(at, lat, 40))
+            return false;
+        const int before = ticks;
+        // Two idle looks of the queue, the pauses after a spoiled reply over, towns all in.
+        return QTest::qWaitFor(
+            [&] {
+                return ticks > before + 850 && engine->mTownEngine.mRequestQueue.empty()
+                    && net->GetSegmentRequestCount() == 0;
+            },
+            240000);
+    };
+    QVERIFY(settle(lon));
+    const QMap<QString, int> first = spoiledAsks();
+    QVERIFY(std::any_of(first.keyBegin(), first.keyEnd(),
+        [&](const QString &t) { return t.startsWith(pictures); }));
+    QVERIFY(std::any_of(
+        first.keyBegin(), first.keyEnd(), [&](const QString &t) { return t.startsWith(towns); }));
+
+    if (healed)
+        QVERIFY(mServer.Control("fakejpeg=0&halve=0"));
+    // Panning away brings sound replies of both kinds, then the view comes back.
+    for (const double away : healed ? QList<double> {0.4} : QList<double> {0.4, -0.4}) {
+        QVERIFY(settle(lon + away));
+        QVERIFY(settle(lon));
+    }
+    const QMap<QString, int> asks = spoiledAsks();
+    for (auto it = asks.begin(); it != asks.end(); ++it)
+        QVERIFY2(it.value() <= 3,
+            qPrintable(QString("%1 asked %2 times").arg(it.key()).arg(it.value())));
+    QVERIFY(std::any_of(asks.begin(), asks.end(), [](int n) { return n >= 2; }));
+    if (healed) {
+        // The column's pictures show, and the town in the halved segment has its label.
+        const COsmApi *tiles = engine->GetOsmApi();
+        for (const QString &target : asks.keys()) {
+            if (!target.startsWith(pictures))
+                continue;
+            const int y = target.section('/', 5).section('.', 0, 0).toInt();
+            const bool shown = std::any_of(tiles->mPatches.get(),
+                tiles->mPatches.get() + COsmApi::kPatches, [&](const SOsmPatch &p) {
+                    return p.mShown && p.mTile.mZoom == zoom && p.mTile.mX == column - 1
+                        && p.mTile.mY == y && p.mReceived == p.mTile.mLayers;
+                });
+            QVERIFY2(shown || tiles->mCurrentLevel != zoom, qPrintable(target));
+        }
+        const CG3D_TownEngine &townEngine = engine->mTownEngine;
+        bool hamburg = false;
+        for (const CSegment &segment : townEngine.mVisibleSegments)
+            for (const CG3D_Town *town : townEngine.mSegmentTowns.at(segment))
+                hamburg = hamburg || QByteArray(town->mLabel).contains("Hamburg");
+        QVERIFY(hamburg);
+    }
+    // At rest over a further idle look: nothing is asked.
+    const int rested = mServer.Requests().size();
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
+    const QJsonArray seen = mServer.Requests();
+    QStringList late;
+    for (int i = rested; i < seen.size(); ++i)
+        late << seen[i].toObject()["target"].toString();
+    QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
 }
 
 QTEST_MAIN(TestGlobeTimer)

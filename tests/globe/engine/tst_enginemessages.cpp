@@ -80,6 +80,7 @@ private slots:
     void townClassesAndLabels();
     void townsFiledBySegmentAndId();
     void cutTownRecordEndsReading();
+    void spoiledSegmentIsAskedAgainOnceTownsAreSound();
     void townSearchByPopulation();
     void cacheVersions_data();
     void cacheVersions();
@@ -365,6 +366,42 @@ void TestEngineMessages::cutTownRecordEndsReading()
     QCOMPARE(mEngine->mTownSearchResult.GetCount(), 1);
     // ... and tells that the answer came short.
     QVERIFY(!mEngine->mTownSearchResult.mWhole);
+}
+
+// A segment reply cut short keeps the towns that came on the globe, but the segment is not
+// complete: once a town reply came whole, and after a pause, it is asked again, and its whole
+// reply files each town once. One that was no town message is asked again the same way.
+void TestEngineMessages::spoiledSegmentIsAskedAgainOnceTownsAreSound()
+{
+    CG3D_TownEngine &engine = mEngine->mTownEngine;
+    const CSegment cut(1, 1, 2, 9), page(3, 1, 2, 9), sound(2, 1, 2, 9);
+    const QByteArray whole
+        = imsg(towns(QString("[%1, %2]").arg(town(1, 1000, "'Aachen'"), town(2, 1000, "'Bonn'"))));
+    const QByteArray shortened = whole.left(whole.size() - 1);
+    QVERIFY(!mEngine->ProcessSegmentTowns(shortened.constData(), shortened.size(), cut));
+    const QByteArray html("<html><body>Anmeldung</body></html>");
+    QVERIFY(!mEngine->ProcessSegmentTowns(html.constData(), html.size(), page));
+    QCOMPARE(int(engine.mSegmentTowns.at(cut).size()), 1);
+    QVERIFY(!engine.IsSegmentWhole(cut));
+    QVERIFY(!engine.IsSegmentLoaded(page));
+    // No town reply came whole since: neither is asked again.
+    QVERIFY(!engine.IsSegmentWanted(cut));
+    QVERIFY(!engine.IsSegmentWanted(page));
+    QVERIFY(engine.IsSegmentWanted(sound));
+
+    const QByteArray other = imsg(towns(QString("[%1]").arg(town(3, 1000, "'Celle'"))));
+    QVERIFY(mEngine->ProcessSegmentTowns(other.constData(), other.size(), sound));
+    QVERIFY(engine.IsSegmentWhole(sound));
+    QVERIFY(!engine.IsSegmentWanted(sound));
+    QVERIFY(!engine.IsSegmentWanted(cut)); // the pause after the spoiled reply first
+    QTRY_VERIFY_WITH_TIMEOUT(engine.IsSegmentWanted(cut) && engine.IsSegmentWanted(page), 15000);
+    engine.SegmentAsked(cut);
+    QVERIFY(!engine.IsSegmentWanted(cut)); // on its way
+    QVERIFY(mEngine->ProcessSegmentTowns(whole.constData(), whole.size(), cut));
+    QVERIFY(engine.IsSegmentWhole(cut));
+    QVERIFY(!engine.IsSegmentWanted(cut));
+    QCOMPARE(int(engine.mSegmentTowns.at(cut).size()), 2);
+    QCOMPARE(int(engine.mTowns.size()), 3);
 }
 
 void TestEngineMessages::townSearchByPopulation()
