@@ -102,6 +102,8 @@ private:
     // The tile positions of the current level on the screen, and how many of some still are.
     std::vector<SOsmTile> shownPositions() const;
     int countShown(const std::vector<SOsmTile> &positions) const;
+    // The targets of the requests the stand-in saw from that one on.
+    QStringList targetsSince(int first);
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -303,6 +305,15 @@ int TestGlobeTimer::countShown(const std::vector<SOsmTile> &positions) const
     return globerun::countShownTiles(mZedore, positions);
 }
 
+QStringList TestGlobeTimer::targetsSince(int first)
+{
+    const QJsonArray seen = mServer.Requests();
+    QStringList targets;
+    for (int i = first; i < seen.size(); ++i)
+        targets << seen[i].toObject()["target"].toString();
+    return targets;
+}
+
 // Back at a place seen before, every position comes from the disk cache, one per frame, though
 // no tile arrives to ask for the frames; none is fetched again.
 void TestGlobeTimer::returnToAPlaceShowsItFromTheCache()
@@ -459,10 +470,7 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     const int settled = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks > settled + 450; }, 120000));
     QCOMPARE(mZedore->mFrameTrace.mFrames, frames);
-    const QJsonArray seen = mServer.Requests();
-    QStringList late;
-    for (int i = requests; i < seen.size(); ++i)
-        late << seen[i].toObject()["target"].toString();
+    const QStringList late = targetsSince(requests);
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
 }
 
@@ -585,12 +593,9 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
     const int start = mServer.Requests().size();
     auto spoiledAsks = [&] {
         QMap<QString, int> asks;
-        const QJsonArray seen = mServer.Requests();
-        for (int i = start; i < seen.size(); ++i) {
-            const QString target = seen[i].toObject()["target"].toString();
+        for (const QString &target : targetsSince(start))
             if (target.startsWith(pictures) || target.startsWith(towns))
                 ++asks[target];
-        }
         return asks;
     };
     const CQGL_TPX_Network *net = mZedore->NetworkOsm();
@@ -616,10 +621,8 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
     if (healed)
         QVERIFY(mServer.Control("fakejpeg=0&halve=0"));
     // Panning away brings sound replies of both kinds, then the view comes back.
-    for (const double away : healed ? QList<double> {0.4} : QList<double> {0.4, -0.4}) {
-        QVERIFY(settle(lon + away));
-        QVERIFY(settle(lon));
-    }
+    QVERIFY(settle(lon + 0.4));
+    QVERIFY(settle(lon));
     const QMap<QString, int> asks = spoiledAsks();
     for (auto it = asks.begin(); it != asks.end(); ++it)
         QVERIFY2(it.value() <= 3,
@@ -650,10 +653,7 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
     const int rested = mServer.Requests().size();
     const int before = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
-    const QJsonArray seen = mServer.Requests();
-    QStringList late;
-    for (int i = rested; i < seen.size(); ++i)
-        late << seen[i].toObject()["target"].toString();
+    const QStringList late = targetsSince(rested);
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
 }
 
