@@ -472,6 +472,10 @@ void CQGL_VeltmarZedore::SlotNetSegment(QByteArray *data, CSegment &segment)
         else
             mNetworkOsm->TownSegmentUnusable();
     }
+    // After a spoiled segment's probe the next one, or those its sound reply opened, are
+    // queued at once.
+    if (mEngine->mTownEngine.TakeProbeReply())
+        mEngine->mSettleCount = 1;
     if (!mEngine->mTownEngine.IsSegmentLoaded(segment))
         return;
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);

@@ -378,6 +378,8 @@ public:
     bool OsmTileMayGo(const SOsmTile &tile);
     // Whether tiles of that kind wait after a failure.
     bool OsmTilesPausing(int kind) const;
+    // Whether the reply to a dropped tile's probe came since the last call.
+    bool TakeOsmProbeReply();
     // The server has no such tile; false as SetOsmTile.
     bool SetEmptyOsmTile(const SOsmTile &tile);
     // The base tile kind (aerial or relief) by another name: the tile server the globe asks.

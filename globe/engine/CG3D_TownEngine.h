@@ -75,9 +75,11 @@ public:
     bool IsSegmentLoaded(const CSegment &segment) const;
     // A reply for the segment came. A spoiled one (cut short, unreadable) leaves its towns
     // shown as far as they came, and the segment is asked again a few times, once the towns
-    // answer soundly again.
+    // answer soundly again (or, one segment at a time, as a probe of whether they do).
     void SegmentReplied(const CSegment &segment, bool whole);
     void SegmentAsked(const CSegment &segment) { mSpoiled.Asked(segment); }
+    // Whether a spoiled segment's probe was answered since the last call.
+    bool TakeProbeReply() { return mSpoiled.TakeProbeReply(); }
     bool IsSegmentWhole(const CSegment &segment) const
     {
         return IsSegmentLoaded(segment) && !mSpoiled.Holds(segment);

@@ -35,8 +35,12 @@ public:
     // The answer of this session for the tile's kind and place; null when there is none.
     const SOsmSessionTile *Find(const SOsmTile &tile) const;
     size_t Count() const { return mTiles.size(); }
-    // Whether the dropped tile may be asked again now.
+    // Whether the dropped tile may be asked again now, and whether it would go as its kind's
+    // probe (no sound reply of the kind since its drop).
     bool MayAskAgain(const SOsmTile &tile) const { return mSpoiled.MayAskAgain(keyOf(tile)); }
+    bool IsProbe(const SOsmTile &tile) const { return mSpoiled.IsProbe(keyOf(tile)); }
+    // Whether a probe's reply came since the last call.
+    bool TakeProbeReply() { return mSpoiled.TakeProbeReply(); }
     // The tile goes to the server.
     void Asking(const SOsmTile &tile) { mSpoiled.Asked(keyOf(tile)); }
     // A reply that is a tile of its kind came.

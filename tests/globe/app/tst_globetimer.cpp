@@ -104,6 +104,8 @@ private:
     int countShown(const std::vector<SOsmTile> &positions) const;
     // The targets of the requests the stand-in saw from that one on.
     QStringList targetsSince(int first);
+    // Waits until the stand-in saw no request over that many ticks; false at the time-out.
+    bool waitUntilQuiet(const int &ticks, int quiet, int timeout);
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -314,6 +316,25 @@ QStringList TestGlobeTimer::targetsSince(int first)
     return targets;
 }
 
+bool TestGlobeTimer::waitUntilQuiet(const int &ticks, int quiet, int timeout)
+{
+    int seen = mServer.Requests().size(), since = ticks, looked = ticks;
+    return QTest::qWaitFor(
+        [&] {
+            // The stand-in is asked every 50 ticks, not at every turn of the loop.
+            if (ticks < looked + 50)
+                return false;
+            looked = ticks;
+            const int now = mServer.Requests().size();
+            if (now != seen) {
+                seen = now;
+                since = ticks;
+            }
+            return ticks > since + quiet;
+        },
+        timeout);
+}
+
 // Back at a place seen before, every position comes from the disk cache, one per frame, though
 // no tile arrives to ask for the frames; none is fetched again.
 void TestGlobeTimer::returnToAPlaceShowsItFromTheCache()
@@ -461,17 +482,23 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     }
     const int requests = mServer.Requests().size();
     mZedore->Engine()->ResetOsmPatches();
-    // Two idle looks of the queue (401 ticks each at the latest).
-    const int before = ticks;
-    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
+    // Two idle looks of the queue (401 ticks each at the latest) without a request: dropped
+    // answers are asked again a few times, one at a time, then no more.
+    QVERIFY(waitUntilQuiet(ticks, 850, 240000));
     QCOMPARE(countShown(shown), int(shown.size()));
+    // Where nothing was dropped, nothing was asked since the view filled.
+    const int rested = kept && shows ? requests : mServer.Requests().size();
     // The settled view draws nothing over a further idle look, also where tiles were dropped.
     const int frames = mZedore->mFrameTrace.mFrames;
     const int settled = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks > settled + 450; }, 120000));
     QCOMPARE(mZedore->mFrameTrace.mFrames, frames);
-    const QStringList late = targetsSince(requests);
+    const QStringList late = targetsSince(rested);
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
+    QMap<QString, int> asks;
+    for (const QString &target : targetsSince(0))
+        if (++asks[target] > 3)
+            QFAIL(qPrintable(target + " asked more than three times"));
 }
 
 void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess_data()
@@ -558,14 +585,16 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes_data()
     QTest::addColumn<double>("lat");
     QTest::addColumn<bool>("healed");
     QTest::newRow("spoiled, then sound") << 9.993 << 53.551 << true;
+    // Pictures only: halved towns for good rest the town queries at pauses up to a minute.
     QTest::newRow("spoiled for good") << 11.58 << 48.14 << false;
 }
 
 // Pictures of one column come as pages, the town segments of the next one halved (whole
-// records, but not all of them). Once the server answers soundly again, panning away and back
-// asks for them again and they show; a server that keeps spoiling them is asked at most twice
-// more for each. Either way the unmoved view then asks for nothing. Dropped pictures stayed
-// blurry and halved town segments stayed short for the whole session.
+// records, but not all of them). The view is not moved: once the server answers soundly
+// again, a probe of each kind finds it so, the others are asked again and they show; a server
+// that keeps spoiling them is asked at most twice more for each. Either way the view then asks
+// for nothing. Dropped pictures stayed blurry and halved town segments stayed short until the
+// view moved, and for the whole session once the view had been filled elsewhere.
 void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
 {
     QFETCH(double, lon);
@@ -588,8 +617,10 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
         = QString("/cgi-bin/PixmontTileCache.pl?%1/%2/%3/").arg(word).arg(zoom).arg(column - 1);
     const QString towns
         = QString("/cgi-bin/segloader11tc?orte=1&level=%1&xs=%2&").arg(zoom).arg(column);
-    QVERIFY(mServer.Control("fakejpeg=" + QUrl::toPercentEncoding(pictures)
-        + "&halve=" + QUrl::toPercentEncoding(towns)));
+    QString switches = "fakejpeg=" + QUrl::toPercentEncoding(pictures);
+    if (healed)
+        switches += "&halve=" + QUrl::toPercentEncoding(towns);
+    QVERIFY(mServer.Control(switches));
     const int start = mServer.Requests().size();
     auto spoiledAsks = [&] {
         QMap<QString, int> asks;
@@ -598,40 +629,23 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
                 ++asks[target];
         return asks;
     };
-    const CQGL_TPX_Network *net = mZedore->NetworkOsm();
-    auto settle = [&](double at) {
-        if (!goAndLoad(at, lat, 40))
-            return false;
-        const int before = ticks;
-        // Two idle looks of the queue, the pauses after a spoiled reply over, towns all in.
-        return QTest::qWaitFor(
-            [&] {
-                return ticks > before + 850 && engine->mTownEngine.mRequestQueue.empty()
-                    && net->GetSegmentRequestCount() == 0;
-            },
-            240000);
+    auto asked = [&](const QMap<QString, int> &asks, const QString &prefix) {
+        return std::any_of(
+            asks.keyBegin(), asks.keyEnd(), [&](const QString &t) { return t.startsWith(prefix); });
     };
-    QVERIFY(settle(lon));
-    const QMap<QString, int> first = spoiledAsks();
-    QVERIFY(std::any_of(first.keyBegin(), first.keyEnd(),
-        [&](const QString &t) { return t.startsWith(pictures); }));
-    QVERIFY(std::any_of(
-        first.keyBegin(), first.keyEnd(), [&](const QString &t) { return t.startsWith(towns); }));
+    QVERIFY(goAndLoad(lon, lat, 40));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QMap<QString, int> first = spoiledAsks();
+            return asked(first, pictures) && (!healed || asked(first, towns));
+        },
+        120000));
 
-    if (healed)
-        QVERIFY(mServer.Control("fakejpeg=0&halve=0"));
-    // Panning away brings sound replies of both kinds, then the view comes back.
-    QVERIFY(settle(lon + 0.4));
-    QVERIFY(settle(lon));
-    const QMap<QString, int> asks = spoiledAsks();
-    for (auto it = asks.begin(); it != asks.end(); ++it)
-        QVERIFY2(it.value() <= 3,
-            qPrintable(QString("%1 asked %2 times").arg(it.key()).arg(it.value())));
-    QVERIFY(std::any_of(asks.begin(), asks.end(), [](int n) { return n >= 2; }));
-    if (healed) {
-        // The column's pictures show, and the town in the halved segment has its label.
-        const COsmApi *tiles = engine->GetOsmApi();
-        for (const QString &target : asks.keys()) {
+    const COsmApi *tiles = engine->GetOsmApi();
+    // The column's positions that are not shown whole.
+    auto blurry = [&] {
+        QStringList missing;
+        for (const QString &target : spoiledAsks().keys()) {
             if (!target.startsWith(pictures))
                 continue;
             const int y = target.section('/', 5).section('.', 0, 0).toInt();
@@ -640,21 +654,50 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
                     return p.mShown && p.mTile.mZoom == zoom && p.mTile.mX == column - 1
                         && p.mTile.mY == y && p.mReceived == p.mTile.mLayers;
                 });
-            QVERIFY2(shown || tiles->mCurrentLevel != zoom, qPrintable(target));
+            if (!shown && tiles->mCurrentLevel == zoom)
+                missing << target;
         }
-        const CG3D_TownEngine &townEngine = engine->mTownEngine;
-        bool hamburg = false;
-        for (const CSegment &segment : townEngine.mVisibleSegments)
-            for (const CG3D_Town *town : townEngine.mSegmentTowns.at(segment))
-                hamburg = hamburg || QByteArray(town->mLabel).contains("Hamburg");
-        QVERIFY(hamburg);
+        return missing;
+    };
+    const CG3D_TownEngine &townEngine = engine->mTownEngine;
+    auto hamburgShown = [&] {
+        for (const CSegment &segment : townEngine.mVisibleSegments) {
+            const auto found = townEngine.mSegmentTowns.find(segment);
+            if (found != townEngine.mSegmentTowns.end())
+                for (const CG3D_Town *town : found->second)
+                    if (QByteArray(town->mLabel).contains("Hamburg"))
+                        return true;
+        }
+        return false;
+    };
+    const CQGL_TPX_Network *net = mZedore->NetworkOsm();
+    if (healed) {
+        QVERIFY(!blurry().isEmpty());
+        QVERIFY(mServer.Control("fakejpeg=0&halve=0"));
+        // After the pause, at the queue's idle look.
+        QTest::qWaitFor(
+            [&] {
+                return blurry().isEmpty() && hamburgShown() && townEngine.mRequestQueue.empty()
+                    && net->GetSegmentRequestCount() == 0;
+            },
+            120000);
+        const QStringList missing = blurry();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+        QVERIFY(hamburgShown());
     }
-    // At rest over a further idle look: nothing is asked.
+    // Two idle looks without a request, then a further one: nothing more is asked.
+    QVERIFY(waitUntilQuiet(ticks, 850, 240000));
     const int rested = mServer.Requests().size();
     const int before = ticks;
-    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
+    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 450; }, 120000));
     const QStringList late = targetsSince(rested);
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
+    const QMap<QString, int> asks = spoiledAsks();
+    for (auto it = asks.begin(); it != asks.end(); ++it)
+        QVERIFY2(it.value() <= 3,
+            qPrintable(QString("%1 asked %2 times").arg(it.key()).arg(it.value())));
+    // The unmoved view asked again: the sound server once, the spoiling one twice more.
+    QVERIFY(std::any_of(asks.begin(), asks.end(), [&](int n) { return n == (healed ? 2 : 3); }));
 }
 
 QTEST_MAIN(TestGlobeTimer)
