@@ -8,7 +8,9 @@
 // then draws nothing. A view at 40 km keeps its elevation grids and, once filled, asks for
 // nothing, also when the grids or pictures come as pages or halved. A tile server that fails
 // (cut or refused replies) is asked at growing pauses, and the view fills by itself once it
-// answers again. A flight that reaches its end shows its path again.
+// answers again. Pictures and town segments that came spoiled are asked again a few times,
+// also at an unmoved view, and show once the server is sound; then nothing more is asked. A
+// flight that reaches its end shows its path again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -105,11 +107,13 @@ private:
     // The targets of the requests the stand-in saw from that one on.
     QStringList targetsSince(int first);
     // Waits until the stand-in saw no request over that many ticks; false at the time-out.
-    bool waitUntilQuiet(const int &ticks, int quiet, int timeout);
+    bool waitUntilQuiet(int quiet, int timeout);
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
     CQGL_VeltmarZedore *mZedore = nullptr;
+    // Ticks of the frame timer, counted after the widget's own work of each tick.
+    int mTicks = 0;
 };
 
 namespace {
@@ -136,6 +140,8 @@ void TestGlobeTimer::initTestCase()
     const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(frameTimer(), 10000);
+    connect(frameTimer(), &QTimer::timeout, this, [this] { ++mTicks; });
 }
 
 void TestGlobeTimer::cleanupTestCase()
@@ -316,8 +322,9 @@ QStringList TestGlobeTimer::targetsSince(int first)
     return targets;
 }
 
-bool TestGlobeTimer::waitUntilQuiet(const int &ticks, int quiet, int timeout)
+bool TestGlobeTimer::waitUntilQuiet(int quiet, int timeout)
 {
+    const int &ticks = mTicks;
     int seen = mServer.Requests().size(), since = ticks, looked = ticks;
     return QTest::qWaitFor(
         [&] {
@@ -459,14 +466,8 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     QFETCH(QString, switches);
     QFETCH(bool, kept);
     QFETCH(bool, shows);
-    QTimer *timer = frameTimer();
-    QVERIFY(timer);
-    int ticks = 0;
-    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
-    const auto done = qScopeGuard([&] {
-        disconnect(watch);
-        mServer.Control("fakejpeg=0&halve=0");
-    });
+    const auto done = qScopeGuard([&] { mServer.Control("fakejpeg=0&halve=0"); });
+    const int &ticks = mTicks;
     if (!switches.isEmpty())
         QVERIFY(mServer.Control(switches));
     QVERIFY(goAndLoad(lon, lat, 40));
@@ -484,7 +485,7 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     mZedore->Engine()->ResetOsmPatches();
     // Two idle looks of the queue (401 ticks each at the latest) without a request: dropped
     // answers are asked again a few times, one at a time, then no more.
-    QVERIFY(waitUntilQuiet(ticks, 850, 240000));
+    QVERIFY(waitUntilQuiet(850, 240000));
     QCOMPARE(countShown(shown), int(shown.size()));
     // Where nothing was dropped, nothing was asked since the view filled.
     const int rested = kept && shows ? requests : mServer.Requests().size();
@@ -600,14 +601,8 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
     QFETCH(double, lon);
     QFETCH(double, lat);
     QFETCH(bool, healed);
-    QTimer *timer = frameTimer();
-    QVERIFY(timer);
-    int ticks = 0;
-    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
-    const auto done = qScopeGuard([&] {
-        disconnect(watch);
-        mServer.Control("fakejpeg=0&halve=0");
-    });
+    const auto done = qScopeGuard([&] { mServer.Control("fakejpeg=0&halve=0"); });
+    const int &ticks = mTicks;
     CG3D_Engine *engine = mZedore->Engine();
     const int zoom = OsmLevelFor(40, lat, engine->GetOsmMode());
     int column = 0, row = 0;
@@ -682,11 +677,13 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
             },
             120000);
         const QStringList missing = blurry();
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
-        QVERIFY(hamburgShown());
+        const bool hamburg = hamburgShown();
+        QVERIFY2(missing.isEmpty() && hamburg,
+            qPrintable(QString("not shown: %1; the label Hamburg %2")
+                           .arg(missing.join(' '), hamburg ? "shown" : "missing")));
     }
     // Two idle looks without a request, then a further one: nothing more is asked.
-    QVERIFY(waitUntilQuiet(ticks, 850, 240000));
+    QVERIFY(waitUntilQuiet(850, 240000));
     const int rested = mServer.Requests().size();
     const int before = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks > before + 450; }, 120000));
