@@ -245,6 +245,7 @@ void CQGL_VeltmarZedore::RequestTownSegments(int count)
         if (mNetworkOsm->IsSegmentRequested(segment))
             continue;
         mNetworkOsm->RequestTownSegment(segment, mLanguage);
+        mEngine->mTownEngine.SegmentAsked(segment);
         ++i;
     }
 }

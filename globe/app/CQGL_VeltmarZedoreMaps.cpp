@@ -479,17 +479,21 @@ void CQGL_VeltmarZedore::SlotNetSegment(QByteArray *data, CSegment &segment)
         return;
     }
     const auto owned = own(data);
-    if (data->size() > 0)
-        mEngine->ProcessCacheData(data->constData(), data->size(), &segment);
-    // A reply that cannot be read (empty, cut short, a page) leaves the segment unloaded: the
-    // town queries rest as after a failed one, or it is asked for again at every tick.
-    if (!mEngine->mTownEngine.IsSegmentLoaded(segment)) {
-        if (mNetworkOsm)
+    // A reply that cannot be read whole (empty, cut short, a page) rests the town queries as
+    // a failed one does; what came of its towns is shown.
+    const bool whole = mEngine->ProcessSegmentTowns(data->constData(), data->size(), segment);
+    if (mNetworkOsm) {
+        if (whole)
+            mNetworkOsm->TownSegmentRead();
+        else
             mNetworkOsm->TownSegmentUnusable();
-        return;
     }
-    if (mNetworkOsm)
-        mNetworkOsm->TownSegmentRead();
+    // After a spoiled segment's probe the next one, or those its sound reply opened, are
+    // queued at once.
+    if (mEngine->mTownEngine.TakeProbeReply())
+        mEngine->mSettleCount = 1;
+    if (!mEngine->mTownEngine.IsSegmentLoaded(segment))
+        return;
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     mEngine->TownNetSegment();
 }

@@ -100,6 +100,9 @@ void CQGL_VeltmarZedore::SlotOsmTileReceived(
         mEngine->mSettleCount = 1;
     const bool stored = data ? mEngine->SetOsmTile(data->constData(), data->size(), tile, type)
                              : mEngine->SetEmptyOsmTile(tile);
+    // After a dropped tile's probe the next one, or those its sound reply opened, go at once.
+    if (mEngine->TakeOsmProbeReply())
+        mEngine->mSettleCount = 1;
     // The tiles go on being shown from memory: the teacher hears of the full disk once.
     if (!stored && !mOsmCacheFullTold) {
         mOsmCacheFullTold = true;

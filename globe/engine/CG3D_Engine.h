@@ -226,7 +226,11 @@ public:
     bool GetFilePaths(SDownloadFilePair *out, const std::string &fileName);
     // Writes the bytes to "malmsg.txt" of the user temp folder, replacing an earlier dump.
     void DumpServerMessage(const char *data, int size);
-    void ProcessTownData(const char *data, int size, const CSegment &segment);
+    // A town segment's reply: its towns as far as they came; true when the whole segment came.
+    // One cut short or no town message leaves the segment to be asked again a few times.
+    bool ProcessSegmentTowns(const char *data, int size, const CSegment &segment);
+    // Files the towns of a segment message; false when fewer records came than it counts.
+    bool ProcessTownData(const char *data, int size, const CSegment &segment);
     void ProcessTownSearchData(const char *data, int size);
     std::string GetCacheFilePath(const char *name) const;
     // Compares "cacheversions.txt" with the server's cache versions: changed textures clear
@@ -375,6 +379,8 @@ public:
     bool OsmTileMayGo(const SOsmTile &tile);
     // Whether tiles of that kind wait after a failure.
     bool OsmTilesPausing(int kind) const;
+    // Whether the reply to a dropped tile's probe came since the last call.
+    bool TakeOsmProbeReply();
     // The server has no such tile; false as SetOsmTile.
     bool SetEmptyOsmTile(const SOsmTile &tile);
     // The base tile kind (aerial or relief) by another name: the tile server the globe asks.

@@ -160,15 +160,30 @@ void CG3D_Engine::DumpServerMessage(const char *data, int size)
     WriteFileAtomically((mPaths.mTemp + kPathSeparator + "malmsg.txt").c_str(), data, size);
 }
 
-void CG3D_Engine::ProcessTownData(const char *data, int size, const CSegment &segment)
+bool CG3D_Engine::ProcessSegmentTowns(const char *data, int size, const CSegment &segment)
+{
+    bool whole = false;
+    if (HasMessageTag(data, size) && size >= kServerMessageHead
+        && ServerMessageType(data, size) == EMSG_SEGMENT_TOWNS)
+        whole = ProcessTownData(data, size, segment);
+    else if (size > 0)
+        ProcessCacheData(data, size, &segment);
+    mTownEngine.SegmentReplied(segment, whole);
+    return whole;
+}
+
+bool CG3D_Engine::ProcessTownData(const char *data, int size, const CSegment &segment)
 {
     if (size < kServerMessageHead + 4)
-        return;
-    // A segment without towns is loaded all the same, so that it is not asked for again.
-    mTownEngine.AddSegment(segment);
-    if (GetLE32s(reinterpret_cast<const unsigned char *>(data) + kServerMessageHead) <= 0)
-        return;
-    ForEachTownRecord(data, size, [this](const SOrt &record, const char *name) {
+        return false;
+    // A segment without towns is loaded all the same, so that it is not asked for again. One
+    // asked again files its towns anew.
+    if (!mTownEngine.AddSegment(segment))
+        mTownEngine.mCurrentSegment->second.clear();
+    const int count = GetLE32s(reinterpret_cast<const unsigned char *>(data) + kServerMessageHead);
+    if (count <= 0)
+        return true;
+    const int read = ForEachTownRecord(data, size, [this](const SOrt &record, const char *name) {
         auto *town = new CG3D_Town;
         town->mId = record.mTownId;
         if (!mTownEngine.AddTown(town)) {
@@ -184,6 +199,7 @@ void CG3D_Engine::ProcessTownData(const char *data, int size, const CSegment &se
         town->mFont = &mTownEngine.mFont;
         ComputeTownLabelSize(town);
     });
+    return read == count;
 }
 
 void CG3D_Engine::ProcessTownSearchData(const char *data, int size)

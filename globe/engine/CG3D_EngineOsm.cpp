@@ -97,7 +97,12 @@ void CG3D_Engine::CollectOsmTiles(
             blind.insert(std::make_tuple(t.mZoom, t.mY, t.mX));
     }
     std::set<std::tuple<int, int, int, int>> seen;
-    std::set<int> asking;
+    std::set<int> asking, probing;
+    COsmSessionTiles &session = mOsmApi->SessionTiles();
+    // A dropped tile asked again; without a sound reply of its kind since, one per kind probes.
+    auto askAgain = [&](const SOsmTile &t) {
+        return session.MayAskAgain(t) && (!session.IsProbe(t) || probing.insert(t.mKind).second);
+    };
     for (const SOsmTile &t : candidates) {
         if (!seen.insert(std::make_tuple(t.mKind, t.mZoom, t.mY, t.mX)).second)
             continue;
@@ -107,13 +112,14 @@ void CG3D_Engine::CollectOsmTiles(
         const int64_t offset = mOsmApi->FindCachedTile(t, &size);
         if (offset >= 0) {
             mOsmCacheDeque->push_back({t, offset, size, false});
-        } else if (const SOsmSessionTile *answer = mOsmApi->SessionTiles().Find(t)) {
+        } else if (const SOsmSessionTile *answer = session.Find(t);
+                   answer && !(answer->mDropped && askAgain(t))) {
             // Answered in this session without a cached copy: not asked for again. A base
             // that did not come leaves its place to the coarser picture.
             if (!answer->mDropped || !isBaseKind(t.mKind))
                 mOsmCacheDeque->push_back({t, 0, 0, true});
-        } else if (!mOsmApi->SessionTiles().Pausing(t.mKind)
-            || (mOsmApi->SessionTiles().MayAsk(t.mKind) && asking.insert(t.mKind).second)) {
+        } else if (!session.Pausing(t.mKind)
+            || (session.MayAsk(t.mKind) && asking.insert(t.mKind).second)) {
             // After a failure one tile asks for its kind.
             requests.push_back(t);
         }
@@ -138,8 +144,18 @@ bool CG3D_Engine::OsmTileMayGo(const SOsmTile &tile)
     COsmSessionTiles &session = mOsmApi->SessionTiles();
     if (!session.MayAsk(tile.mKind))
         return false;
+    // A dropped tile queued beside its kind's probe waits for the probe's reply.
+    const SOsmSessionTile *answer = session.Find(tile);
+    if (answer && answer->mDropped && !session.MayAskAgain(tile))
+        return false;
     session.Asked(tile.mKind);
+    session.Asking(tile);
     return true;
+}
+
+bool CG3D_Engine::TakeOsmProbeReply()
+{
+    return mOsmApi && mOsmApi->SessionTiles().TakeProbeReply();
 }
 
 bool CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType)
@@ -167,6 +183,7 @@ bool CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, i
             mOsmApi->SetTexture(nullptr, tile);
         return true;
     }
+    mOsmApi->SessionTiles().Sound(tile);
     if (count == 0)
         mOsmApi->SetTexture(nullptr, tile);
     // The received bytes are stored as they came; on a full disk they stay in memory.
@@ -302,6 +319,7 @@ bool CG3D_Engine::SetEmptyOsmTile(const SOsmTile &tile)
     if (!mOsmApi)
         return true;
     mOsmApi->SessionTiles().Answered(tile.mKind);
+    mOsmApi->SessionTiles().Sound(tile);
     mOsmApi->SetTexture(nullptr, tile);
     SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (mOsmApi->AddToCache(tile, nullptr, 0) >= 0)

@@ -126,6 +126,8 @@ void CG3D_TownEngine::ClearTowns()
     mCurrentSegment = mSegmentTowns.end();
     mHasCurrentSegment = false;
     mTowns.clear();
+    // The segments are asked anew, in the new language.
+    mSpoiled = CSpoiledReplies<CSegment>();
 }
 
 bool CG3D_TownEngine::IsSegmentLoaded(const CSegment &segment) const
@@ -133,12 +135,25 @@ bool CG3D_TownEngine::IsSegmentLoaded(const CSegment &segment) const
     return mSegmentTowns.count(segment) != 0;
 }
 
+void CG3D_TownEngine::SegmentReplied(const CSegment &segment, bool whole)
+{
+    if (whole)
+        mSpoiled.Sound(0, segment);
+    else
+        mSpoiled.Spoiled(0, segment);
+}
+
+bool CG3D_TownEngine::IsSegmentWanted(const CSegment &segment) const
+{
+    return mSpoiled.Holds(segment) ? mSpoiled.MayAskAgain(segment) : !IsSegmentLoaded(segment);
+}
+
 void CG3D_TownEngine::NewVisibleSegments(const std::set<CSegment> &segments, int level)
 {
     ClearHover();
     mRequestQueue.clear();
     for (const CSegment &s : segments) {
-        if (s.level == level && !IsSegmentLoaded(s))
+        if (s.level == level && IsSegmentWanted(s))
             mRequestQueue.push_back(s);
     }
 }
@@ -151,7 +166,7 @@ void CG3D_TownEngine::NewVisibleSegmentsOsm(const std::deque<SOsmTile> &tiles, i
         if (t.mZoom != zoom)
             continue;
         const CSegment s(t.mX, t.mY, t.mZoom, 8);
-        if (!IsSegmentLoaded(s))
+        if (IsSegmentWanted(s))
             mRequestQueue.push_back(s);
     }
 }
@@ -163,7 +178,7 @@ bool CG3D_TownEngine::PopRequest(CSegment &out)
     while (!mRequestQueue.empty()) {
         out = mRequestQueue.front();
         mRequestQueue.pop_front();
-        if (!IsSegmentLoaded(out))
+        if (IsSegmentWanted(out))
             return true;
     }
     return false;

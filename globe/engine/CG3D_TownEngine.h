@@ -5,6 +5,7 @@
 
 #include "gl/CGL_FontTableau.h"
 #include "util/CSegment.h"
+#include "util/SpoiledReplies.h"
 
 #include <deque>
 #include <map>
@@ -72,6 +73,19 @@ public:
     bool AddTown(CG3D_Town *town);
     void ClearTowns();
     bool IsSegmentLoaded(const CSegment &segment) const;
+    // A reply for the segment came. A spoiled one (cut short, unreadable) leaves its towns
+    // shown as far as they came, and the segment is asked again a few times, once the towns
+    // answer soundly again (or, one segment at a time, as a probe of whether they do).
+    void SegmentReplied(const CSegment &segment, bool whole);
+    void SegmentAsked(const CSegment &segment) { mSpoiled.Asked(segment); }
+    // Whether a spoiled segment's probe was answered since the last call.
+    bool TakeProbeReply() { return mSpoiled.TakeProbeReply(); }
+    bool IsSegmentWhole(const CSegment &segment) const
+    {
+        return IsSegmentLoaded(segment) && !mSpoiled.Holds(segment);
+    }
+    // Not loaded, or spoiled and to be asked again now.
+    bool IsSegmentWanted(const CSegment &segment) const;
     void NewVisibleSegments(const std::set<CSegment> &segments, int level);
     void NewVisibleSegmentsOsm(const std::deque<SOsmTile> &tiles, int zoom);
     bool PopRequest(CSegment &out);
@@ -111,6 +125,7 @@ public:
     CGL_FontTableau mFont;
     CGL_FontTableau mFont2;
     std::deque<CSegment> mRequestQueue;
+    CSpoiledReplies<CSegment> mSpoiled;
     std::vector<CSegment> mVisibleSegments;
     float mColor[4] = {1, 1, 1, 1};
     std::unique_ptr<std::vector<STownLabel>> mLabels;

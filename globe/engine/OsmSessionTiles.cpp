@@ -5,6 +5,7 @@ void COsmSessionTiles::Drop(const SOsmTile &tile)
     SOsmSessionTile answer;
     answer.mDropped = true;
     put(tile, std::move(answer));
+    mSpoiled.Spoiled(tile.mKind, keyOf(tile));
 }
 
 void COsmSessionTiles::Keep(const SOsmTile &tile, const char *data, int size)

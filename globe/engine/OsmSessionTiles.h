@@ -1,13 +1,15 @@
 // Tile answers the disk cache does not hold, kept until the program ends: a reply that was
 // dropped (bytes that are no tile) and one that could not be written (a full disk, with its
 // bytes). A tile kept here counts as answered, so the tile pass neither asks for it again nor
-// leaves its position waiting for it. A request that got no answer (the server gone, the
+// leaves its position waiting for it; a dropped one is asked again a few times once its kind
+// answers soundly again. A request that got no answer (the server gone, the
 // reply cut or refused) rests its kind: no tile of it is asked before a pause that doubles
 // with each failure, then one tile asks, and the others follow once an answer of the kind came.
 #pragma once
 
 #include "server/SOsmTile.h"
 #include "util/RetryPause.h"
+#include "util/SpoiledReplies.h"
 
 #include <cstddef>
 #include <deque>
@@ -33,6 +35,16 @@ public:
     // The answer of this session for the tile's kind and place; null when there is none.
     const SOsmSessionTile *Find(const SOsmTile &tile) const;
     size_t Count() const { return mTiles.size(); }
+    // Whether the dropped tile may be asked again now, and whether it would go as its kind's
+    // probe (no sound reply of the kind since its drop).
+    bool MayAskAgain(const SOsmTile &tile) const { return mSpoiled.MayAskAgain(keyOf(tile)); }
+    bool IsProbe(const SOsmTile &tile) const { return mSpoiled.IsProbe(keyOf(tile)); }
+    // Whether a probe's reply came since the last call.
+    bool TakeProbeReply() { return mSpoiled.TakeProbeReply(); }
+    // The tile goes to the server.
+    void Asking(const SOsmTile &tile) { mSpoiled.Asked(keyOf(tile)); }
+    // A reply that is a tile of its kind came.
+    void Sound(const SOsmTile &tile) { mSpoiled.Sound(tile.mKind, keyOf(tile)); }
 
     void Failed(int kind) { mPauses[kind].Failed(); }
     bool Pausing(int kind) const;
@@ -48,6 +60,7 @@ private:
 
     std::map<Key, SOsmSessionTile> mTiles;
     std::map<int, CRetryPause> mPauses;
+    CSpoiledReplies<Key> mSpoiled;
     std::deque<Key> mOrder;
     size_t mBytes = 0;
 };

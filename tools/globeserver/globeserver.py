@@ -41,7 +41,9 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
   halve    1: every service answer with a body sends its first half, with a fitting length;
-           or the start of a path (/cgi-bin/getprofile): answers for such paths only
+           or the start of a path (/cgi-bin/getprofile): answers for such paths only; a
+           start with a query (/cgi-bin/segloader11tc?orte=1&level=10&) is compared with the
+           whole target, for those requests only (as for cut and fakejpeg)
   cut      1 or a path start: the full length is announced, half the body sent, the
            connection closed
   fakejpeg 1 or a path start: a web page is sent in place of the body, as "image/jpeg"
@@ -159,7 +161,8 @@ def make_handler(state):
 
             def applies(name):
                 value = state.get(name)
-                return value == "1" or (value.startswith("/") and path.startswith(value))
+                target = self.path if "?" in value else path
+                return value == "1" or (value.startswith("/") and target.startswith(value))
 
             if applies("fakejpeg"):
                 page = b"<html><body><h1>Anmeldung</h1><p>Bitte melden Sie sich an.</p></body></html>"

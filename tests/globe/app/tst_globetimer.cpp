@@ -8,7 +8,9 @@
 // then draws nothing. A view at 40 km keeps its elevation grids and, once filled, asks for
 // nothing, also when the grids or pictures come as pages or halved. A tile server that fails
 // (cut or refused replies) is asked at growing pauses, and the view fills by itself once it
-// answers again. A flight that reaches its end shows its path again.
+// answers again. Pictures and town segments that came spoiled are asked again a few times,
+// also at an unmoved view, and show once the server is sound; then nothing more is asked. A
+// flight that reaches its end shows its path again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -24,6 +26,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/OsmTiles.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
@@ -90,6 +93,8 @@ private slots:
     void anIdleViewAt40KmRests();
     void aFailingTileServerIsAskedLessAndLess_data();
     void aFailingTileServerIsAskedLessAndLess();
+    void spoiledRepliesAreAskedAgainAFewTimes_data();
+    void spoiledRepliesAreAskedAgainAFewTimes();
     void aFlightThatEndsShowsItsPathAgain();
 
 private:
@@ -99,10 +104,16 @@ private:
     // The tile positions of the current level on the screen, and how many of some still are.
     std::vector<SOsmTile> shownPositions() const;
     int countShown(const std::vector<SOsmTile> &positions) const;
+    // The targets of the requests the stand-in saw from that one on.
+    QStringList targetsSince(int first);
+    // Waits until the stand-in saw no request over that many ticks; false at the time-out.
+    bool waitUntilQuiet(int quiet, int timeout);
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
     CQGL_VeltmarZedore *mZedore = nullptr;
+    // Ticks of the frame timer, counted after the widget's own work of each tick.
+    int mTicks = 0;
 };
 
 namespace {
@@ -129,6 +140,8 @@ void TestGlobeTimer::initTestCase()
     const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(frameTimer(), 10000);
+    connect(frameTimer(), &QTimer::timeout, this, [this] { ++mTicks; });
 }
 
 void TestGlobeTimer::cleanupTestCase()
@@ -300,6 +313,35 @@ int TestGlobeTimer::countShown(const std::vector<SOsmTile> &positions) const
     return globerun::countShownTiles(mZedore, positions);
 }
 
+QStringList TestGlobeTimer::targetsSince(int first)
+{
+    const QJsonArray seen = mServer.Requests();
+    QStringList targets;
+    for (int i = first; i < seen.size(); ++i)
+        targets << seen[i].toObject()["target"].toString();
+    return targets;
+}
+
+bool TestGlobeTimer::waitUntilQuiet(int quiet, int timeout)
+{
+    const int &ticks = mTicks;
+    int seen = mServer.Requests().size(), since = ticks, looked = ticks;
+    return QTest::qWaitFor(
+        [&] {
+            // The stand-in is asked every 50 ticks, not at every turn of the loop.
+            if (ticks < looked + 50)
+                return false;
+            looked = ticks;
+            const int now = mServer.Requests().size();
+            if (now != seen) {
+                seen = now;
+                since = ticks;
+            }
+            return ticks > since + quiet;
+        },
+        timeout);
+}
+
 // Back at a place seen before, every position comes from the disk cache, one per frame, though
 // no tile arrives to ask for the frames; none is fetched again.
 void TestGlobeTimer::returnToAPlaceShowsItFromTheCache()
@@ -424,14 +466,8 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     QFETCH(QString, switches);
     QFETCH(bool, kept);
     QFETCH(bool, shows);
-    QTimer *timer = frameTimer();
-    QVERIFY(timer);
-    int ticks = 0;
-    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
-    const auto done = qScopeGuard([&] {
-        disconnect(watch);
-        mServer.Control("fakejpeg=0&halve=0");
-    });
+    const auto done = qScopeGuard([&] { mServer.Control("fakejpeg=0&halve=0"); });
+    const int &ticks = mTicks;
     if (!switches.isEmpty())
         QVERIFY(mServer.Control(switches));
     QVERIFY(goAndLoad(lon, lat, 40));
@@ -447,20 +483,23 @@ void TestGlobeTimer::anIdleViewAt40KmRests()
     }
     const int requests = mServer.Requests().size();
     mZedore->Engine()->ResetOsmPatches();
-    // Two idle looks of the queue (401 ticks each at the latest).
-    const int before = ticks;
-    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 850; }, 120000));
+    // Two idle looks of the queue (401 ticks each at the latest) without a request: dropped
+    // answers are asked again a few times, one at a time, then no more.
+    QVERIFY(waitUntilQuiet(850, 240000));
     QCOMPARE(countShown(shown), int(shown.size()));
+    // Where nothing was dropped, nothing was asked since the view filled.
+    const int rested = kept && shows ? requests : mServer.Requests().size();
     // The settled view draws nothing over a further idle look, also where tiles were dropped.
     const int frames = mZedore->mFrameTrace.mFrames;
     const int settled = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks > settled + 450; }, 120000));
     QCOMPARE(mZedore->mFrameTrace.mFrames, frames);
-    const QJsonArray seen = mServer.Requests();
-    QStringList late;
-    for (int i = requests; i < seen.size(); ++i)
-        late << seen[i].toObject()["target"].toString();
+    const QStringList late = targetsSince(rested);
     QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
+    QMap<QString, int> asks;
+    for (const QString &target : targetsSince(0))
+        if (++asks[target] > 3)
+            QFAIL(qPrintable(target + " asked more than three times"));
 }
 
 void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess_data()
@@ -539,6 +578,123 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
             return engine->mTownEngine.mRequestQueue.empty() && net->GetSegmentRequestCount() == 0;
         },
         240000));
+}
+
+void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<bool>("healed");
+    QTest::newRow("spoiled, then sound") << 9.993 << 53.551 << true;
+    // Pictures only: halved towns for good rest the town queries at pauses up to a minute.
+    QTest::newRow("spoiled for good") << 11.58 << 48.14 << false;
+}
+
+// Pictures of one column come as pages, the town segments of the next one halved (whole
+// records, but not all of them). The view is not moved: once the server answers soundly
+// again, a probe of each kind finds it so, the others are asked again and they show; a server
+// that keeps spoiling them is asked at most twice more for each. Either way the view then asks
+// for nothing. Dropped pictures stayed blurry and halved town segments stayed short until the
+// view moved, and for the whole session once the view had been filled elsewhere.
+void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(bool, healed);
+    const auto done = qScopeGuard([&] { mServer.Control("fakejpeg=0&halve=0"); });
+    const int &ticks = mTicks;
+    CG3D_Engine *engine = mZedore->Engine();
+    const int zoom = OsmLevelFor(40, lat, engine->GetOsmMode());
+    int column = 0, row = 0;
+    LonLatToTile(lon, lat, zoom, &column, &row);
+    const QString word = engine->GetOsmMode() == ETILE_RELIEF ? "mergephysical" : "hmcache";
+    const QString pictures
+        = QString("/cgi-bin/PixmontTileCache.pl?%1/%2/%3/").arg(word).arg(zoom).arg(column - 1);
+    const QString towns
+        = QString("/cgi-bin/segloader11tc?orte=1&level=%1&xs=%2&").arg(zoom).arg(column);
+    QString switches = "fakejpeg=" + QUrl::toPercentEncoding(pictures);
+    if (healed)
+        switches += "&halve=" + QUrl::toPercentEncoding(towns);
+    QVERIFY(mServer.Control(switches));
+    const int start = mServer.Requests().size();
+    auto spoiledAsks = [&] {
+        QMap<QString, int> asks;
+        for (const QString &target : targetsSince(start))
+            if (target.startsWith(pictures) || target.startsWith(towns))
+                ++asks[target];
+        return asks;
+    };
+    auto asked = [&](const QMap<QString, int> &asks, const QString &prefix) {
+        return std::any_of(
+            asks.keyBegin(), asks.keyEnd(), [&](const QString &t) { return t.startsWith(prefix); });
+    };
+    QVERIFY(goAndLoad(lon, lat, 40));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QMap<QString, int> first = spoiledAsks();
+            return asked(first, pictures) && (!healed || asked(first, towns));
+        },
+        120000));
+
+    const COsmApi *tiles = engine->GetOsmApi();
+    // The column's positions that are not shown whole.
+    auto blurry = [&] {
+        QStringList missing;
+        for (const QString &target : spoiledAsks().keys()) {
+            if (!target.startsWith(pictures))
+                continue;
+            const int y = target.section('/', 5).section('.', 0, 0).toInt();
+            const bool shown = std::any_of(tiles->mPatches.get(),
+                tiles->mPatches.get() + COsmApi::kPatches, [&](const SOsmPatch &p) {
+                    return p.mShown && p.mTile.mZoom == zoom && p.mTile.mX == column - 1
+                        && p.mTile.mY == y && p.mReceived == p.mTile.mLayers;
+                });
+            if (!shown && tiles->mCurrentLevel == zoom)
+                missing << target;
+        }
+        return missing;
+    };
+    const CG3D_TownEngine &townEngine = engine->mTownEngine;
+    auto hamburgShown = [&] {
+        for (const CSegment &segment : townEngine.mVisibleSegments) {
+            const auto found = townEngine.mSegmentTowns.find(segment);
+            if (found != townEngine.mSegmentTowns.end())
+                for (const CG3D_Town *town : found->second)
+                    if (QByteArray(town->mLabel).contains("Hamburg"))
+                        return true;
+        }
+        return false;
+    };
+    const CQGL_TPX_Network *net = mZedore->NetworkOsm();
+    if (healed) {
+        QVERIFY(!blurry().isEmpty());
+        QVERIFY(mServer.Control("fakejpeg=0&halve=0"));
+        // After the pause, at the queue's idle look.
+        QTest::qWaitFor(
+            [&] {
+                return blurry().isEmpty() && hamburgShown() && townEngine.mRequestQueue.empty()
+                    && net->GetSegmentRequestCount() == 0;
+            },
+            120000);
+        const QStringList missing = blurry();
+        const bool hamburg = hamburgShown();
+        QVERIFY2(missing.isEmpty() && hamburg,
+            qPrintable(QString("not shown: %1; the label Hamburg %2")
+                           .arg(missing.join(' '), hamburg ? "shown" : "missing")));
+    }
+    // Two idle looks without a request, then a further one: nothing more is asked.
+    QVERIFY(waitUntilQuiet(850, 240000));
+    const int rested = mServer.Requests().size();
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks > before + 450; }, 120000));
+    const QStringList late = targetsSince(rested);
+    QVERIFY2(late.isEmpty(), qPrintable(late.mid(0, 10).join('\n')));
+    const QMap<QString, int> asks = spoiledAsks();
+    for (auto it = asks.begin(); it != asks.end(); ++it)
+        QVERIFY2(it.value() <= 3,
+            qPrintable(QString("%1 asked %2 times").arg(it.key()).arg(it.value())));
+    // The unmoved view asked again: the sound server once, the spoiling one twice more.
+    QVERIFY(std::any_of(asks.begin(), asks.end(), [&](int n) { return n == (healed ? 2 : 3); }));
 }
 
 QTEST_MAIN(TestGlobeTimer)

@@ -80,6 +80,9 @@ private slots:
     void townClassesAndLabels();
     void townsFiledBySegmentAndId();
     void cutTownRecordEndsReading();
+    void spoiledSegmentIsAskedAgainOnceTownsAreSound();
+    void spoiledSegmentsAreProbedOneAtATime_data();
+    void spoiledSegmentsAreProbedOneAtATime();
     void townSearchByPopulation();
     void cacheVersions_data();
     void cacheVersions();
@@ -365,6 +368,98 @@ void TestEngineMessages::cutTownRecordEndsReading()
     QCOMPARE(mEngine->mTownSearchResult.GetCount(), 1);
     // ... and tells that the answer came short.
     QVERIFY(!mEngine->mTownSearchResult.mWhole);
+}
+
+// A segment reply cut short keeps the towns that came on the globe, but the segment is not
+// complete: once a town reply came whole, and after a pause, it is asked again, and its whole
+// reply files each town once. One that was no town message is asked again the same way.
+void TestEngineMessages::spoiledSegmentIsAskedAgainOnceTownsAreSound()
+{
+    CG3D_TownEngine &engine = mEngine->mTownEngine;
+    const CSegment cut(1, 1, 2, 9), page(3, 1, 2, 9), sound(2, 1, 2, 9);
+    const QByteArray whole
+        = imsg(towns(QString("[%1, %2]").arg(town(1, 1000, "'Aachen'"), town(2, 1000, "'Bonn'"))));
+    const QByteArray shortened = whole.left(whole.size() - 1);
+    QVERIFY(!mEngine->ProcessSegmentTowns(shortened.constData(), shortened.size(), cut));
+    const QByteArray html("<html><body>Anmeldung</body></html>");
+    QVERIFY(!mEngine->ProcessSegmentTowns(html.constData(), html.size(), page));
+    QCOMPARE(int(engine.mSegmentTowns.at(cut).size()), 1);
+    QVERIFY(!engine.IsSegmentWhole(cut));
+    QVERIFY(!engine.IsSegmentLoaded(page));
+    // No town reply came whole since: neither is asked again.
+    QVERIFY(!engine.IsSegmentWanted(cut));
+    QVERIFY(!engine.IsSegmentWanted(page));
+    QVERIFY(engine.IsSegmentWanted(sound));
+
+    const QByteArray other = imsg(towns(QString("[%1]").arg(town(3, 1000, "'Celle'"))));
+    QVERIFY(mEngine->ProcessSegmentTowns(other.constData(), other.size(), sound));
+    QVERIFY(engine.IsSegmentWhole(sound));
+    QVERIFY(!engine.IsSegmentWanted(sound));
+    QVERIFY(!engine.IsSegmentWanted(cut)); // the pause after the spoiled reply first
+    QTRY_VERIFY_WITH_TIMEOUT(engine.IsSegmentWanted(cut) && engine.IsSegmentWanted(page), 15000);
+    engine.SegmentAsked(cut);
+    QVERIFY(!engine.IsSegmentWanted(cut)); // on its way
+    QVERIFY(mEngine->ProcessSegmentTowns(whole.constData(), whole.size(), cut));
+    QVERIFY(engine.IsSegmentWhole(cut));
+    QVERIFY(!engine.IsSegmentWanted(cut));
+    QCOMPARE(int(engine.mSegmentTowns.at(cut).size()), 2);
+    QCOMPARE(int(engine.mTowns.size()), 3);
+}
+
+void TestEngineMessages::spoiledSegmentsAreProbedOneAtATime_data()
+{
+    QTest::addColumn<bool>("healed");
+    QTest::newRow("probe sound") << true;
+    QTest::newRow("spoiled for good") << false;
+}
+
+// Every segment in view came cut short, so no town reply comes whole to open them. After the
+// pause one of them goes as a probe, the others wait for its reply. A whole reply opens the
+// others; spoiled ones go on one at a time, each twice more at most, then never again. The
+// segments stayed unasked until the view moved.
+void TestEngineMessages::spoiledSegmentsAreProbedOneAtATime()
+{
+    QFETCH(bool, healed);
+    CG3D_TownEngine &engine = mEngine->mTownEngine;
+    const CSegment a(1, 5, 2, 9), b(2, 5, 2, 9);
+    const QByteArray whole
+        = imsg(towns(QString("[%1, %2]").arg(town(4, 1000, "'Kiel'"), town(5, 1000, "'Eutin'"))));
+    const QByteArray shortened = whole.left(whole.size() - 1);
+    auto reply = [&](const CSegment &s, const QByteArray &bytes) {
+        return mEngine->ProcessSegmentTowns(bytes.constData(), bytes.size(), s);
+    };
+    QVERIFY(!reply(a, shortened));
+    QVERIFY(!reply(b, shortened));
+    QVERIFY(!engine.TakeProbeReply());
+    QVERIFY(!engine.IsSegmentWanted(a) && !engine.IsSegmentWanted(b));
+    QTRY_VERIFY_WITH_TIMEOUT(engine.IsSegmentWanted(a), 15000);
+    engine.SegmentAsked(a);
+    QVERIFY(!engine.IsSegmentWanted(a));
+    QVERIFY(!engine.IsSegmentWanted(b)); // behind the probe
+    if (healed) {
+        QVERIFY(reply(a, whole));
+        QVERIFY(engine.TakeProbeReply());
+        QVERIFY(engine.IsSegmentWanted(b));
+        engine.SegmentAsked(b);
+        QVERIFY(reply(b, whole));
+        QVERIFY(engine.IsSegmentWhole(a) && engine.IsSegmentWhole(b));
+        QVERIFY(!engine.IsSegmentWanted(a) && !engine.IsSegmentWanted(b));
+        return;
+    }
+    QVERIFY(!reply(a, shortened));
+    QVERIFY(engine.TakeProbeReply());
+    QVERIFY(engine.IsSegmentWanted(b));
+    QVERIFY(!engine.IsSegmentWanted(a)); // its pause grew
+    engine.SegmentAsked(b);
+    QVERIFY(!reply(b, shortened));
+    // The second ask of each, after the longer pause; then neither is asked again.
+    for (const CSegment &s : {a, b}) {
+        QTRY_VERIFY_WITH_TIMEOUT(engine.IsSegmentWanted(s), 25000);
+        engine.SegmentAsked(s);
+        QVERIFY(!reply(s, shortened));
+    }
+    QVERIFY(!engine.IsSegmentWanted(a) && !engine.IsSegmentWanted(b));
+    QVERIFY(!engine.IsSegmentWhole(a) && engine.IsSegmentLoaded(a));
 }
 
 void TestEngineMessages::townSearchByPopulation()
