@@ -37,7 +37,7 @@ void measureInKilometres(DrawingScene &d)
 
 // Every drawing has grown in from its small start (an animation that a busy machine slows
 // down): a press aimed at a drawing's edge lands on it as the user sees it.
-inline bool grownIn(const PaintItemManager *controller)
+bool grownIn(const PaintItemManager *controller)
 {
     for (const AbstractContent *item : controller->itemList())
         if (item->scale() != 1.0)
