@@ -17,8 +17,9 @@ namespace {
 
 const unsigned int kTraceRequester = 0x2000;
 // What Qt may hold of a reply before the body is taken out of it. Qt keeps every piece of a
-// chunked reply apart, a 1-byte chunk at tens of bytes, so its share stays small.
-const qint64 kReadWindow = 16 * 1024;
+// chunked reply apart, a 1-byte chunk at about 150 bytes with its queued hand-over: while the
+// reader is busy the window fills, and 16 KB of such pieces took 2.5 MB.
+const qint64 kReadWindow = 4 * 1024;
 const char kKeptBodyName[] = "sphaerixKeptBody";
 // Set on a reply that a time bound ended: its abort is a time-out, not a cancel.
 const char kTimedOutProperty[] = "sphaerixTimedOut";

@@ -35,6 +35,16 @@ void measureInKilometres(DrawingScene &d)
     d.controller->setMeasureMode(float(1000.0 / (b.x() - a.x())), true);
 }
 
+// Every drawing has grown in from its small start (an animation that a busy machine slows
+// down): a press aimed at a drawing's edge lands on it as the user sees it.
+bool grownIn(const PaintItemManager *controller)
+{
+    for (const AbstractContent *item : controller->itemList())
+        if (item->scale() != 1.0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TestDrawingController : public QObject
@@ -435,7 +445,8 @@ void TestDrawingController::shiftDownLowersBelowTheNextOne()
                 order.append(i);
         return order;
     };
-    QTRY_COMPARE(stacking(), (QList<int> {2, 1, 0})); // once the squares have grown in
+    QTRY_VERIFY(grownIn(c)); // the presses below aim at corners
+    QCOMPARE(stacking(), (QList<int> {2, 1, 0}));
     c->setPaintMode(PaintItem::Pointer);
     if (raisedFirst >= 0) {
         // A corner of its own, where no other square lies.
@@ -471,6 +482,7 @@ void TestDrawingController::shiftUpRaisesAboveADrawingOfEqualHeight()
     clickView(view, QPointF(400, 300));
     QTRY_COMPARE(c->itemList().size(), 2);
     AbstractContent *lower = c->itemList().last();
+    QTRY_VERIFY(grownIn(c)); // the new drawing's click lands on the edge of the lower one
     c->setPaintMode(PaintItem::Pointer);
     doubleClickView(view, QPointF(100, 100));
     QTRY_VERIFY(gone->isSelected());
@@ -489,7 +501,8 @@ void TestDrawingController::shiftUpRaisesAboveADrawingOfEqualHeight()
                 return item;
         return static_cast<QGraphicsItem *>(nullptr);
     };
-    QTRY_COMPARE(top(), upper);
+    QTRY_VERIFY(grownIn(c)); // the double click aims near the lower one's edge
+    QCOMPARE(top(), upper);
     c->setPaintMode(PaintItem::Pointer);
     clickView(view, QPointF(700, 550));
     QTRY_VERIFY(d.scene->selectedItems().isEmpty());

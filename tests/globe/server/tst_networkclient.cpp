@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <QNetworkProxy>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -348,7 +349,12 @@ private slots:
         const size_t before = mallinfo2().uordblks;
         qint64 most = 0;
         size_t mostAllocated = 0;
+        // A reader kept busy for a while early on (a loaded machine): meanwhile Qt's thread
+        // goes on reading up to its window, a piece per chunk, and those pieces count too.
+        int calls = 0;
         auto sample = [&] {
+            if (++calls == 3)
+                QThread::msleep(1500);
             most = std::max(most, reply->bytesAvailable());
             const size_t now = mallinfo2().uordblks;
             mostAllocated = std::max(mostAllocated, now > before ? now - before : 0);
