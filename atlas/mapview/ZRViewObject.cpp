@@ -82,8 +82,12 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
     connect(
         m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
     // Queued: the scene finds an unreadable tile while it draws, and a box must not open there.
-    connect(m_scene.get(), &ViewScene2::signalTileUnreadable, this,
-        &ZRViewObject::tellTileUnreadable, Qt::QueuedConnection);
+    // The map is noted when the tile failed: another map may be open by the time the box can.
+    connect(m_scene.get(), &ViewScene2::signalTileUnreadable, this, [this] {
+        const QString mapId = m_map ? m_map->mapId() : QString();
+        QMetaObject::invokeMethod(
+            this, [this, mapId] { tellTileUnreadable(mapId); }, Qt::QueuedConnection);
+    });
     if (AppContext *a = AppContext::instance())
         m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
     if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
@@ -179,11 +183,12 @@ void ZRViewObject::tellMapDamaged()
         QMessageBox::Ok);
 }
 
-void ZRViewObject::tellTileUnreadable()
+void ZRViewObject::tellTileUnreadable(const QString &failedMapId)
 {
     // Once per map: every further tile of a damaged file would fail the same way.
     const QString mapId = m_map ? m_map->mapId() : QString();
-    if (m_tileUnreadableTold || mapId.isEmpty() || mapId == QLatin1String("default"))
+    if (m_tileUnreadableTold || mapId != failedMapId || mapId.isEmpty()
+        || mapId == QLatin1String("default"))
         return;
     m_tileUnreadableTold = true;
     tellMapDamaged();

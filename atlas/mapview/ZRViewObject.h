@@ -77,7 +77,8 @@ public slots:
 private:
     void readEntryLayers();
     void tellMapDamaged();
-    void tellTileUnreadable();
+    // failedMapId: the map shown when the tile failed.
+    void tellTileUnreadable(const QString &failedMapId);
     void setCaption();
     void showBlendLayers(const QStringList &names);
     // The main window's floating panels that are shown.
