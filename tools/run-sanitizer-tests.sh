@@ -68,7 +68,13 @@ ASAN_OPTIONS=detect_leaks=0 ninja -C "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${arg
 cc -shared -fPIC -o "$tree/libnodlclose.so" tests/sanitizer/nodlclose.c
 cd "$tree"
 export LD_PRELOAD=$PWD/libnodlclose.so
-export ASAN_OPTIONS=verify_asan_link_order=0
+# intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic TLS block (Mesa's, LLVM's, made by
+# malloc) that happens to start 16 bytes into a page for an old glibc layout and reads the two
+# words before it as the block's range; the leak check then dies scanning that range ("Tracer
+# caught signal 11 ... LeakSanitizer has encountered a fatal error") after a test that passed.
+# Those blocks are heap blocks held by the thread's own TLS table, so the check still reaches
+# what they hold.
+export ASAN_OPTIONS=verify_asan_link_order=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/lsan.supp:print_suppressions=0
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest -j "${BUILD_JOBS:-$(nproc)}" --timeout 900 \
   --output-on-failure -R "$pattern"
