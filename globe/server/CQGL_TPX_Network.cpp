@@ -122,8 +122,6 @@ void CQGL_TPX_Network::ConnectToServer(const std::string &host, const std::strin
     connect(&mManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
         &CQGL_TPX_Network::SlotProxyAuthenticationRequired, Qt::UniqueConnection);
     mRequester->mHost = QString::fromStdString(host);
-    // A tile asked before the server was known took the empty tile host; it is taken anew.
-    mOsmHostSet = false;
     mNoServerText = 0;
     if (!port.empty()) {
         mRequester->mPort = QString::fromStdString(port);

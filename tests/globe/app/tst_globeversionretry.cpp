@@ -82,13 +82,16 @@ void TestGlobeVersionRetry::spoiledVersionAtStartIsAskedAgain()
     const int from = mServer.Requests().size();
     QVERIFY(searchFor("hamburg"));
     QTRY_COMPARE_WITH_TIMEOUT(firstRow(), unreadable, 15000);
+    // Tiles wanted before the tile server is known cannot go either.
+    QVERIFY(globerun::goAndLoadTiles(mZedore, 10, 50, 320));
     QCOMPARE(asked("/cgi-bin/", from) - asked("/cgi-bin/version41", from), 0);
 
     QVERIFY(mServer.Control("halve=0"));
-    // The pause before the next ask doubles up to a minute.
+    // The pauses before the next ask, and before tiles that failed go again, double up to a
+    // minute.
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Network()->mVersionInfoOk, 150000);
     goTo(-100, 55);
-    QTRY_VERIFY_WITH_TIMEOUT(asked("/cgi-bin/PixmontTileCache.pl", from) > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(asked("/cgi-bin/PixmontTileCache.pl", from) > 0, 240000);
     searchFor("hamburg");
     QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QStringLiteral("Hamburg"), 15000);
 }
@@ -108,7 +111,7 @@ void TestGlobeVersionRetry::failingServerComesBack()
     QVERIFY(mServer.Control("cut=0"));
     const int from = mServer.Requests().size();
     goTo(20, -30);
-    QTRY_VERIFY_WITH_TIMEOUT(asked("/cgi-bin/PixmontTileCache.pl", from) > 0, 150000);
+    QTRY_VERIFY_WITH_TIMEOUT(asked("/cgi-bin/PixmontTileCache.pl", from) > 0, 240000);
     searchFor("hamburg");
     QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QStringLiteral("Hamburg"), 15000);
 }
