@@ -372,10 +372,13 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
             mSceneDialog->ShowChangeTownLink();
     }
     mLoggedIn = true;
-    if (mNetwork->mVersionInfoOk)
+    if (mNetwork->mVersionInfoOk) {
         CheckNewVersion();
-    else
+    } else {
+        // The login's own ask is said when it fails.
+        mVersionAskedAgain = false;
         mNetwork->ReceiveVersionInfo();
+    }
     mAppMode = EAPPMODE_RUN;
     mEngine->mRedrawCount = 100;
     mEngine->mSettleCount = 30;
