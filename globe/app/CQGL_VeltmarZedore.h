@@ -248,6 +248,11 @@ public:
     bool mDiagnosticLine = false;
     // A version reply could not be read (and was reported): the start goes on to the login.
     bool mVersionReplyFailed = false;
+    // Without a version reply no tile server is known: it is asked again at growing pauses,
+    // and the teacher told only of the first failure.
+    CRetryPause mVersionPause;
+    bool mVersionAskedAgain = false;
+    void AskVersionAgain();
     int mProfileScale = 1;
     // What the run-mode frames have drawn so far, and the lines of the last distance box.
     struct SFrameTrace

@@ -160,6 +160,8 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         --mWheelCount;
     mEngine->ClearZoomStepped();
 
+    if (mAppMode == EAPPMODE_RUN)
+        AskVersionAgain();
     if (mAppMode == EAPPMODE_RUN && mNetwork && mNetwork->mVersionInfoOk)
         for (int i = 0; i < 8; ++i)
             if (mNetworkOsm->GetSegmentRequestCount() < 8 && mTownsShown)

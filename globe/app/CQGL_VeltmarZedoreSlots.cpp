@@ -272,7 +272,15 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
 {
     std::unique_ptr<QByteArray> owned(reply);
     bool written = true;
-    const bool ok = reply && mEngine->ParseVersionInfo(reply->constData(), reply->size(), &written);
+    // A reply cut short keeps its first lines and loses the tile server's, named near its end:
+    // without it the globe would work on with no tile server at all. A server that says it is
+    // offline is heard whatever else it sends.
+    const std::string knownOsmHost = SGlobalVars::mOsmServer;
+    SGlobalVars::mOsmServer.clear();
+    const bool ok = reply && mEngine->ParseVersionInfo(reply->constData(), reply->size(), &written)
+        && (!SGlobalVars::mOsmServer.empty() || mEngine->mOnlineMode == 0);
+    if (!ok)
+        SGlobalVars::mOsmServer = knownOsmHost;
     if (ok) {
         const std::string osmHost = SGlobalVars::mOsmServer;
         if (mEngine->mOnlineMode == 0) {
@@ -294,19 +302,37 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         CreateHttpDaemon();
         CleanCachesByVersion();
         mNetwork->mVersionInfoOk = true;
+        mVersionPause.Answered();
     } else {
         // Without it no tile server is connected and the start screen would wait for it
         // without a word: it says so, then goes on to the login, which asks again. A server
         // that never answered is not one that answered badly.
         const bool unreachable = !reply && mNetwork && mNetwork->mVersionUnreachable;
-        ShowMessageBoxText(QString::fromUtf8(
-            GetText(unreachable ? kTextVersionUnreachable : kTextVersionUnreadable)));
+        if (!mVersionAskedAgain)
+            ShowMessageBoxText(QString::fromUtf8(
+                GetText(unreachable ? kTextVersionUnreachable : kTextVersionUnreadable)));
         mVersionReplyFailed = true;
+        mVersionPause.Failed();
+        // A search meanwhile names the cause, not a server it never tried.
+        if (mNetworkOsm && !mNetworkOsm->ServerKnown())
+            mNetworkOsm->mNoServerText
+                = reply || !mNetwork ? kTextReplyUnreadable : mNetwork->mVersionFailureText;
     }
+    mVersionAskedAgain = false;
     int value = 1;
     if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &value) && value == 0 && HasDocumentArgument()
         && LoadTpxMapfile(FirstArgument().c_str()))
         ClearFirstArgument();
+}
+
+void CQGL_VeltmarZedore::AskVersionAgain()
+{
+    if (!mVersionPause.Pausing() || !mNetwork || mNetwork->mVersionInfoOk || mNetwork->mIdVersion
+        || !mVersionPause.MayAsk())
+        return;
+    mVersionPause.Asked();
+    mVersionAskedAgain = true;
+    mNetwork->ReceiveVersionInfo();
 }
 
 // Caches of a server version that changed are stale; removal failures only leave old files.
@@ -346,10 +372,13 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
             mSceneDialog->ShowChangeTownLink();
     }
     mLoggedIn = true;
-    if (mNetwork->mVersionInfoOk)
+    if (mNetwork->mVersionInfoOk) {
         CheckNewVersion();
-    else
+    } else {
+        // The login's own ask is said when it fails.
+        mVersionAskedAgain = false;
         mNetwork->ReceiveVersionInfo();
+    }
     mAppMode = EAPPMODE_RUN;
     mEngine->mRedrawCount = 100;
     mEngine->mSettleCount = 30;

@@ -122,12 +122,18 @@ void CQGL_TPX_Network::ConnectToServer(const std::string &host, const std::strin
     connect(&mManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
         &CQGL_TPX_Network::SlotProxyAuthenticationRequired, Qt::UniqueConnection);
     mRequester->mHost = QString::fromStdString(host);
+    mNoServerText = 0;
     if (!port.empty()) {
         mRequester->mPort = QString::fromStdString(port);
         mRequester->mNoPort = false;
     }
     trace("CQGL_TPX_Network::ConnectToServer " + host);
     mConnected = true;
+}
+
+bool CQGL_TPX_Network::ServerKnown() const
+{
+    return !mRequester->mHost.isEmpty();
 }
 
 std::string CQGL_TPX_Network::fileServiceHost() const
@@ -425,8 +431,10 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         trace(s.str());
         const EReplyOutcome outcome = ClassifyReply(reply);
         const bool versionFailed = reply == mIdVersion;
-        if (versionFailed)
+        if (versionFailed) {
             mVersionUnreachable = ReplyFailureText(outcome) == kTextServerUnreachable;
+            mVersionFailureText = ReplyFailureText(outcome);
+        }
         const bool materialFailed = reply == mIdMaterial;
         // A cancelled tile is no longer registered and is not reported.
         const bool tileFailed = tile != mOsmReplies.end();

@@ -87,6 +87,8 @@ public:
     void ConnectToServer(const std::string &host, const std::string &port);
 
     void ReceiveVersionInfo();
+    // Whether a server host was given to ask.
+    bool ServerKnown() const;
     void RequestMaterial(const char *name);
     void ReceiveTownSearchAnswer(const char *text);
     // Refused while no server is connected.
@@ -154,6 +156,10 @@ public:
     bool mVersionInfoOk = false;
     // The last version request failed before any HTTP answer came (no server, no route).
     bool mVersionUnreachable = false;
+    // The text table's sentence for the last failed version request.
+    unsigned int mVersionFailureText = 0;
+    // Why no server is known yet, told by a request that cannot go: the text table's sentence.
+    unsigned int mNoServerText = 0;
     std::list<SSegmentRequest> mSegmentRequests;
     CRetryPause mTownPause;
     std::list<SNetRequest> mFileRequests;

@@ -149,6 +149,11 @@ void CQtSuchergebnisDialog::SlotSucheButton(bool, const QString &text)
     const QByteArray request = SearchRequestText(text);
     if (request.isEmpty() || !mClient)
         return;
+    // Before the server is known a search cannot go; the cause is the one that kept it unknown.
+    if (!mClient->ServerKnown()) {
+        ShowSearchFailed(mClient->mNoServerText ? mClient->mNoServerText : kTextServerUnreachable);
+        return;
+    }
     mClient->ReceiveTownSearchAnswer(request.constData());
     // The client passes on answers only; a search that fails would leave the list empty
     // without a word, so the dialog watches its request and says that the server was not
