@@ -64,6 +64,15 @@ struct BoxCatcher
     QStringList texts;
 };
 
+// The first column of every row of the scene table, "none" for an empty cell.
+QStringList tableRows(const QTableWidget *table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::string)
@@ -427,12 +436,7 @@ void TestGlobeMenu::publisherListChosenAfterASaveStays()
     auto *table = menu->findChild<QTableWidget *>("sceneTable");
     auto *publisher = menu->findChild<QRadioButton *>("veltmarSzenenButton");
     QVERIFY(name && table && publisher);
-    auto rows = [table] {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
-        return out;
-    };
+    auto rows = [table] { return tableRows(table); };
     name->clear();
     QTest::keyClicks(name, "Ausflug 07");
     QTest::mouseClick(menu->findChild<QPushButton *>("szeneSpeichernButton"), Qt::LeftButton);
@@ -467,12 +471,7 @@ void TestGlobeMenu::sceneListCutShortKeepsTheListInHand()
     auto *publisher = menu->findChild<QRadioButton *>("veltmarSzenenButton");
     auto *own = menu->findChild<QRadioButton *>("eigeneSzenenButton");
     QVERIFY(table && publisher && own);
-    auto rows = [table] {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
-        return out;
-    };
+    auto rows = [table] { return tableRows(table); };
     QTest::mouseClick(own, Qt::LeftButton);
     QTest::mouseClick(publisher, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(rows().size() == 3 && rows().contains("Deutschland"), 15000);
