@@ -243,6 +243,10 @@ bool CQGL_VeltmarZedore::Init()
         mWhiteboardMode = 1;
     }
     LoadTextTable("daten/strings.tabsv");
+    // What is said before the login window sets it (a server out of reach, the letter for
+    // east) comes in the kept language.
+    int language = 0;
+    SetTextLanguage(CG3D_Vars::GetVarInt("LANGUAGE", &language) ? language : 0);
     InitEngine();
     InitInterface();
     InitConfigInterface();

@@ -78,6 +78,8 @@ const unsigned int kTextSceneNotDeleted = 3044;
 // 'Die Szene "%1" wurde nicht gespeichert.' and the refusal as its cause.
 const unsigned int kTextSceneNotSaved = 3063;
 const unsigned int kTextSaveRefused = 3064;
+// "Die Szenendatei konnte nicht geschrieben werden; vielleicht ist die Festplatte voll."
+const unsigned int kTextSceneFileNotWritten = 3081;
 
 void showText(unsigned int text)
 {
@@ -158,6 +160,12 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
     const std::string owner = QString::fromUtf8(mUserAccountName.c_str()).toLatin1().toStdString();
     const std::string path
         = mEngine->CreateSceneXmlFile(name.toLatin1().toStdString(), owner, &doc, &legend);
+    if (path.empty()) {
+        // Nothing goes out or is stored: the file in the folder is an earlier scene.
+        mSceneSaving = name;
+        SceneSaveFailed(kTextSceneFileNotWritten);
+        return;
+    }
     int length = 0;
     std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
     if (!bytes) {
@@ -328,7 +336,9 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
     switch (type) {
     case ENETDATA_SZENELIST_VELTMAR:
     case ENETDATA_SZENELIST_USER:
-        mEngine->ParseSzeneList(type, data.constData(), data.size());
+        // A cut list is not shown as if whole: the one in hand stays, and the teacher is told.
+        if (!mEngine->ParseSzeneList(type, data.constData(), data.size()))
+            showText(kTextReplyUnreadable);
         // A list that comes after the teacher chose the other one is not shown over it.
         if (menu && type == mSceneListAsked)
             menu->FillSceneTable(type);
@@ -343,7 +353,11 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
             SceneSaveFailed(kTextSaveRefused);
             return true;
         }
-        mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
+        // An empty or cut answer tells nothing of the scene: it is taken as not stored.
+        if (!mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size())) {
+            SceneSaveFailed(kTextReplyUnreadable);
+            return true;
+        }
         if (mSceneListAsked == ENETDATA_SZENELIST_USER) {
             if (menu)
                 menu->FillSceneTable(ENETDATA_SZENELIST_USER);

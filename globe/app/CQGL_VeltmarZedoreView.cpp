@@ -26,6 +26,7 @@
 #include "util/CGraflibPng.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
+#include "util/TextTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,6 +69,11 @@ const char kSearchField[] = "SucheTextfield";
 bool gPresentation = false;
 bool gFullScreen = false;
 
+QString fileNotWrittenText(const QString &path)
+{
+    return QString::fromUtf8(GetText(kTextFileNotWritten)).arg(path);
+}
+
 } // namespace
 
 int CQGL_VeltmarZedore::ZoomPhase()
@@ -90,8 +96,7 @@ void CQGL_VeltmarZedore::ShowTimedMessage(const char *text, int frames)
 
 void CQGL_VeltmarZedore::TellFileNotWritten(const std::string &path)
 {
-    const QString text
-        = QStringLiteral("Datei kann nicht geschrieben werden: ") + QString::fromStdString(path);
+    const QString text = fileNotWrittenText(QString::fromStdString(path));
     ShowTimedMessage(text.toUtf8().constData(), 400);
 }
 
@@ -570,7 +575,7 @@ void CQGL_VeltmarZedore::SlotSaveScreen()
     if (path.isEmpty())
         return;
     if (!SaveGlobePicture(path))
-        ShowMessageBoxText(QStringLiteral("Datei kann nicht geschrieben werden: ") + path);
+        ShowMessageBoxText(fileNotWrittenText(path));
 }
 
 void CQGL_VeltmarZedore::SlotPrintScreen()
@@ -585,8 +590,7 @@ void CQGL_VeltmarZedore::SlotPrintScreen()
         return;
     file.close();
     if (!SaveGlobePicture(file.fileName())) {
-        ShowMessageBoxText(
-            QStringLiteral("Datei kann nicht geschrieben werden: ") + file.fileName());
+        ShowMessageBoxText(fileNotWrittenText(file.fileName()));
         return;
     }
     const QPixmap pixmap(file.fileName());

@@ -585,7 +585,8 @@ public:
     CGL_ToolDraw *GetToolDraw() { return mToolDraw; }
 
     // Scene lists, the local scene store and the scene operations (CG3D_EngineScenes.cpp).
-    void ParseSzeneList(int type, const char *data, int length);
+    // False, with the list in hand kept, when the reply lacks its end line (empty or cut).
+    bool ParseSzeneList(int type, const char *data, int length);
     // True when the reply is a whole scene list and the scene is not in it.
     static bool SceneListLacks(const char *data, int length, const std::string &name);
     void FillUserSzeneListLokal();
@@ -595,7 +596,8 @@ public:
     void InitSzenenLokal();
     bool SaveSzeneLokal(const std::string &name, const char *data, int length);
     bool DeleteSzeneLokal(const std::string &name);
-    // Writes "szene.xml" in the scenes folder with the upload header; returns its path.
+    // Writes "szene.xml" in the scenes folder with the upload header; returns its path, or an
+    // empty one when it could not be written (a full disk).
     std::string CreateSceneXmlFile(const std::string &name, const std::string &owner,
         const SDocSzene *doc, const std::map<int, bool> *legendStates);
     void ActivateSzene(

@@ -78,7 +78,7 @@ bool parseUserList(const char *data, int length, std::vector<SSzeneListEntry> &o
 
 // Lists --------------------------------------------------------------------------------------
 
-void CG3D_Engine::ParseSzeneList(int type, const char *data, int length)
+bool CG3D_Engine::ParseSzeneList(int type, const char *data, int length)
 {
     std::vector<SSzeneListEntry> *target = nullptr;
     if (type == ENETDATA_SZENELIST_VELTMAR)
@@ -87,10 +87,14 @@ void CG3D_Engine::ParseSzeneList(int type, const char *data, int length)
         target = &mUserSzeneList;
     if (!target) {
         ShowMessageBox("Unhandled switch in CG3D_Engine::ParseSzeneList");
-        return;
+        return false;
     }
-    if (!parseUserList(data ? data : "", data ? length : 0, *target))
-        ShowMessageBox("USERLIST END tag nicht gefunden!");
+    // A reply without its end line is cut short: the list in hand stays.
+    std::vector<SSzeneListEntry> scenes;
+    if (!parseUserList(data ? data : "", data ? length : 0, scenes))
+        return false;
+    *target = std::move(scenes);
+    return true;
 }
 
 bool CG3D_Engine::SceneListLacks(const char *data, int length, const std::string &name)
@@ -228,8 +232,8 @@ std::string CG3D_Engine::CreateSceneXmlFile(const std::string &name, const std::
     scene.mOwner = owner;
     static const char *const kTextures[] = {"phy", "sat", "pol"};
     scene.mTexture = (mLandscape >= 0 && mLandscape < 3) ? kTextures[mLandscape] : "?";
-    scene.WriteXmlFile(path, true);
-    return path;
+    // A file left from an earlier save must not pass for this one.
+    return scene.WriteXmlFile(path, true) == 0 ? path : std::string();
 }
 
 void CG3D_Engine::ActivateSzene(

@@ -236,7 +236,8 @@ int CTPXSzene::WriteXmlFile(const std::string &path, bool withHeader)
     const std::string folder = cut == std::string::npos ? path : path.substr(0, cut + 1);
     const std::string prj = folder + "/" + PlainFileName(mName) + ".prj";
     const std::string prjLine = std::string(kPrjText) + "\r\n";
-    WriteFileAtomically(prj.c_str(), prjLine.data(), qint64(prjLine.size()));
+    if (!WriteFileAtomically(prj.c_str(), prjLine.data(), qint64(prjLine.size())))
+        return -1;
 
     mOut.clear();
     if (withHeader)
@@ -273,9 +274,9 @@ int CTPXSzene::WriteXmlFile(const std::string &path, bool withHeader)
     WriteSymbols(1);
     WriteXmlTag(0, "/document");
     WriteXmlTag(0, "/tpx-szene");
-    WriteFileAtomically(path.c_str(), mOut.data(), qint64(mOut.size()));
+    const bool written = WriteFileAtomically(path.c_str(), mOut.data(), qint64(mOut.size()));
     mOut.clear();
-    return 0;
+    return written ? 0 : -1;
 }
 
 // Reading ------------------------------------------------------------------------------------

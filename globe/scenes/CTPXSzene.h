@@ -91,7 +91,8 @@ public:
     CTPXSzene(const CTPXSzene &) = delete;
     CTPXSzene &operator=(const CTPXSzene &) = delete;
 
-    // Writes the ".prj" companion and the scene file (replaced as a whole); 0 in every case.
+    // Writes the ".prj" companion and the scene file (replaced as a whole); 0, or -1 when either
+    // could not be written (the scene file then stays as it was).
     int WriteXmlFile(const std::string &path, bool withHeader);
     // Reads a document; mErrorCount is 0 when it was usable. Symbols go to mSymbolEntryVec.
     void ParseXmlContent(const char *data, int length);

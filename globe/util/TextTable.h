@@ -20,6 +20,8 @@ constexpr unsigned int kTextReplyUnreadable = 3062;
 constexpr unsigned int kTextMaterialNotLoaded = 3065;
 // "Der Kachelserver antwortet nicht; ..."
 constexpr unsigned int kTextTilesFailing = 3066;
+// "Datei kann nicht geschrieben werden (vielleicht ist die Festplatte voll): %1"
+constexpr unsigned int kTextFileNotWritten = 3082;
 // "Die Szene konnte nicht geladen werden."
 constexpr unsigned int kTextSceneNotLoaded = 3048;
 // The letter for east longitude: "O", "E".

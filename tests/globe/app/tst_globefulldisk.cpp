@@ -45,6 +45,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
+// The full-disk notice for that file.
+QString notWritten(const QString &path)
+{
+    return QString::fromUtf8(GetText(kTextFileNotWritten)).arg(path);
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -72,6 +78,8 @@ private slots:
     void tilesThatCannotBeCachedAreShownAndNotAskedAgain();
     void aFailingTileServerIsToldOncePerOutage();
     void settingsThatCannotBeWrittenStayAndAreLogged();
+    void sceneThatCannotBeWrittenIsNotSaved_data();
+    void sceneThatCannotBeWrittenIsNotSaved();
 
 private:
     QString messageText() const { return QString::fromStdString(mZedore->MessageText()); }
@@ -79,6 +87,8 @@ private:
     bool clickButton(const char *name);
     // The requests of the file service in the folder "flights", oldest first.
     QList<GlobeFileRequest> flightRequests();
+    // The bodies of the scenes posted to the scene service, oldest first.
+    QList<QByteArray> postedScenes();
     QTableWidget *flypathTable() const { return mZedore->FlypathDialog()->flypathTable; }
     QStringList tableNames() const;
     // Types the name into the dialog and clicks "Flug speichern".
@@ -137,6 +147,17 @@ QList<GlobeFileRequest> TestGlobeFullDisk::flightRequests()
             out << f;
     }
     return out;
+}
+
+QList<QByteArray> TestGlobeFullDisk::postedScenes()
+{
+    QList<QByteArray> posted;
+    for (const QJsonValue &r : mServer.Requests()) {
+        const QJsonObject o = r.toObject();
+        if (o["method"].toString() == "POST" && o["target"].toString().contains("ifuserscenes"))
+            posted << QByteArray::fromHex(o["body"].toString().toLatin1());
+    }
+    return posted;
 }
 
 QStringList TestGlobeFullDisk::tableNames() const
@@ -270,7 +291,7 @@ void TestGlobeFullDisk::flypathThatCannotBeWrittenIsNotSaved()
     QCOMPARE(tableNames(), QStringList {"Rundflug Deutschland"});
     std::string fileName;
     QVERIFY(!engine->GetFlypathFilename("Probe", fileName));
-    QCOMPARE(messageText(), "Datei kann nicht geschrieben werden: " + temp + "/" + named);
+    QCOMPARE(messageText(), notWritten(temp + "/" + named));
     // The copy of the list names no flypath the list in memory does not have.
     QVERIFY2(!readFile(temp + "/flighlist_temp.txt").contains("Probe"),
         readFile(temp + "/flighlist_temp.txt").constData());
@@ -304,7 +325,7 @@ void TestGlobeFullDisk::flightListThatCannotBeWrittenIsNotUploaded()
     QVERIFY(saved("000002.xml").front().mData.contains("<name>Probe</name>"));
     const QList<GlobeFileRequest> lists = saved("flypaths.txt");
     QVERIFY2(lists.isEmpty(), lists.isEmpty() ? "" : lists.front().mData.constData());
-    QCOMPARE(messageText(), "Datei kann nicht geschrieben werden: " + temp + "/flighlist_temp.txt");
+    QCOMPARE(messageText(), notWritten(temp + "/flighlist_temp.txt"));
     // The server has the file; the list names it at its next upload.
     QCOMPARE(tableNames(), QStringList({"Rundflug Deutschland", "Probe"}));
     QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join('\n')));
@@ -338,7 +359,7 @@ void TestGlobeFullDisk::deletionThatCannotBeWrittenIsNotSent()
     for (int i = sent; i < requests.size(); ++i)
         qWarning() << "sent" << requests[i].mCommand << requests[i].mFile << requests[i].mData;
     QCOMPARE(requests.size(), sent);
-    QCOMPARE(messageText(), "Datei kann nicht geschrieben werden: " + temp + "/flighlist_temp.txt");
+    QCOMPARE(messageText(), notWritten(temp + "/flighlist_temp.txt"));
     QCOMPARE(tableNames(), QStringList({"Rundflug Deutschland", "Probe"}));
     std::string fileName;
     QVERIFY(engine->GetFlypathFilename("Probe", fileName));
@@ -414,7 +435,7 @@ void TestGlobeFullDisk::tilesThatCannotBeCachedAreShownAndNotAskedAgain()
     int ticks = 0;
     const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] { ++ticks; });
     const auto done = qScopeGuard([&] { disconnect(watch); });
-    const QString told = "Datei kann nicht geschrieben werden: " + data;
+    const QString told = notWritten(data);
     testtools::FileSizeLimit full(0);
     QVERIFY(full.active());
     const qint64 stored = QFileInfo(data).size();
@@ -537,6 +558,50 @@ void TestGlobeFullDisk::settingsThatCannotBeWrittenStayAndAreLogged()
     QCOMPARE(file.readAll(), old);
     QVERIFY2(out.contains("***** settings not written: ") && out.contains("settings3.txt"),
         out.constData());
+}
+
+void TestGlobeFullDisk::sceneThatCannotBeWrittenIsNotSaved_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::newRow("on the server") << false;
+    QTest::newRow("kept locally") << true;
+}
+
+// "Alpha" is saved; "Beta" cannot be written. The scene file of "Alpha" used to be posted (or
+// stored locally) as "Beta", without a word. Now nothing goes out, nothing is stored, and the
+// teacher is told why.
+void TestGlobeFullDisk::sceneThatCannotBeWrittenIsNotSaved()
+{
+    QFETCH(bool, local);
+    CG3D_Engine *engine = mZedore->Engine();
+    const int mode = mZedore->mLocalSceneMode;
+    const auto back = qScopeGuard([&] { mZedore->mLocalSceneMode = mode; });
+    mZedore->mLocalSceneMode = local ? 1 : 0;
+    const QString sceneFile = QString::fromStdString(engine->mPaths.mScenes) + "/szene.xml";
+    mZedore->SlotSzeneSpeichern("Alpha");
+    if (local)
+        QVERIFY(engine->UserSceneHasName("Alpha"));
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !postedScenes().isEmpty() && postedScenes().last().contains("NAME\tAlpha\r\n"), 15000);
+    QVERIFY(readFile(sceneFile).contains("<name>Alpha</name>"));
+    // The answer to "Alpha" comes before the next save.
+    QTRY_VERIFY_WITH_TIMEOUT(local || engine->UserSceneHasName("Alpha"), 15000);
+    mBoxes.clear();
+    const int posted = postedScenes().size();
+    {
+        testtools::FileSizeLimit full(0);
+        QVERIFY(full.active());
+        mZedore->SlotSzeneSpeichern("Beta");
+        QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 15000);
+    }
+    const QString told
+        = QString::fromUtf8(GetText(3063)).arg("Beta") + ' ' + QString::fromUtf8(GetText(3081));
+    QVERIFY(!told.contains('?'));
+    QCOMPARE(mBoxes.first(), told);
+    QVERIFY(readFile(sceneFile).contains("<name>Alpha</name>"));
+    QCOMPARE(postedScenes().size(), posted);
+    QVERIFY(!engine->UserSceneHasName("Beta"));
 }
 
 QTEST_MAIN(TestGlobeFullDisk)

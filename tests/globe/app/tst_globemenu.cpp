@@ -64,6 +64,15 @@ struct BoxCatcher
     QStringList texts;
 };
 
+// The first column of every row of the scene table, "none" for an empty cell.
+QStringList tableRows(const QTableWidget *table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::string)
@@ -83,6 +92,7 @@ private slots:
     void sceneClickWhileTheServerIsAwayIsReported_data();
     void sceneClickWhileTheServerIsAwayIsReported();
     void publisherListChosenAfterASaveStays();
+    void sceneListCutShortKeepsTheListInHand();
     void everyMenuEntryLiesInTheWindow_data();
     void everyMenuEntryLiesInTheWindow();
     void panelSearchFieldStaysInSightOfTheMenu();
@@ -243,6 +253,9 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported_data()
                                   << "Ausflug 05" << notSaved("Ausflug 05", 3061) << serverError;
     QTest::newRow("post refused") << "refusesave=1"
                                   << "Ausflug 06" << notSaved("Ausflug 06", 3064) << QString();
+    // The list that follows is as empty: no list is shown for it.
+    QTest::newRow("empty reply") << "empty=1"
+                                 << "Ausflug 08" << notSaved("Ausflug 08", 3062) << QString();
 }
 
 // Saving with an online account posts the scene. When the server cannot be reached or refuses
@@ -277,7 +290,7 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
     auto restore = [&] {
         restored = true;
         return failure == "stop" ? mServer.Start({"--port", QString::number(port)})
-                                 : mServer.Control("status=0&refusesave=0");
+                                 : mServer.Control("status=0&refusesave=0&empty=0");
     };
     const auto back = qScopeGuard([&] {
         if (!restored)
@@ -423,12 +436,7 @@ void TestGlobeMenu::publisherListChosenAfterASaveStays()
     auto *table = menu->findChild<QTableWidget *>("sceneTable");
     auto *publisher = menu->findChild<QRadioButton *>("veltmarSzenenButton");
     QVERIFY(name && table && publisher);
-    auto rows = [table] {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
-        return out;
-    };
+    auto rows = [table] { return tableRows(table); };
     name->clear();
     QTest::keyClicks(name, "Ausflug 07");
     QTest::mouseClick(menu->findChild<QPushButton *>("szeneSpeichernButton"), Qt::LeftButton);
@@ -447,6 +455,36 @@ void TestGlobeMenu::publisherListChosenAfterASaveStays()
     QTRY_VERIFY_WITH_TIMEOUT(ownListHas("Ausflug 07") && network->mFileRequests.empty(), 15000);
     QVERIFY2(
         publisher->isChecked() && rows().contains("Deutschland"), qPrintable(rows().join(" | ")));
+    closeMenu(menu);
+}
+
+// A list reply cut in half (a fitting length, no end line) used to show its first scene as the
+// whole list, without a word: it is refused, said, and the list in hand stays.
+void TestGlobeMenu::sceneListCutShortKeepsTheListInHand()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    BoxCatcher caught;
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_SCENES);
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    auto *publisher = menu->findChild<QRadioButton *>("veltmarSzenenButton");
+    auto *own = menu->findChild<QRadioButton *>("eigeneSzenenButton");
+    QVERIFY(table && publisher && own);
+    auto rows = [table] { return tableRows(table); };
+    QTest::mouseClick(own, Qt::LeftButton);
+    QTest::mouseClick(publisher, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(rows().size() == 3 && rows().contains("Deutschland"), 15000);
+    const QStringList whole = rows();
+
+    const auto back = qScopeGuard([this] { mServer.Control("halve=0"); });
+    QVERIFY(mServer.Control("halve=1"));
+    QTest::mouseClick(own, Qt::LeftButton);
+    QTest::mouseClick(publisher, Qt::LeftButton);
+    const QString unreadable = QString::fromUtf8(GetText(3062));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        caught.texts.contains(unreadable), qPrintable("boxes: " + caught.texts.join(" | ")), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), whole, 15000);
     closeMenu(menu);
 }
 

@@ -798,8 +798,9 @@ void TestScenes::sceneList_data()
     QTest::newRow("outside start and end ignored")
         << QByteArray("FILE\tX\t1\nUSERDIR\tSTART\nFILE\tY\t3\tmore\nUSERDIR\tEND\nFILE\tZ\t2\n")
         << QStringList {"Y"} << 0;
-    QTest::newRow("no end line") << QByteArray("USERDIR\tSTART\nFILE\tA\t1\n") << QStringList {"A"}
-                                 << 1;
+    // A cut reply is refused and leaves the list in hand (empty here); the caller says it.
+    QTest::newRow("no end line") << QByteArray("USERDIR\tSTART\nFILE\tA\t1\n") << QStringList()
+                                 << 0;
     QTest::newRow("up to the first NUL")
         << QByteArray("USERDIR\tSTART\nFILE\tA\t1\nUSERDIR\tEND\n", 36) + QByteArray(1, '\0')
             + "FILE\tB\t2\n"
