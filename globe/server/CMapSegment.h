@@ -18,9 +18,9 @@ public:
 
     CMapSegment();
 
-    // Reads the segment that starts at `offset` of the file. The graphics and profile images
-    // get their pixels in their records, the alpha image reads its part itself; the caller
-    // frees all three buffers. True only when the segment has a graphics part.
+    // Reads the segment that starts at `offset` of the file. The three images get their
+    // pixels in their records; the caller frees all three buffers. True only when the segment
+    // has a graphics part.
     bool ReadMapSegment(
         const char *path, int offset, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile);
     // The same from a segment held in memory (the bytes stay the caller's).
