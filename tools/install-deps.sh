@@ -40,3 +40,11 @@ oracles="$(dirname "$0")/oracles"
 if [ ! -d "$oracles/node_modules/@mapbox/tilebelt" ] || [ ! -d "$oracles/node_modules/double-metaphone" ]; then
   npm install --prefix "$oracles" --no-audit --no-fund --silent >/dev/null
 fi
+
+# The sample edition's register source (tools/register/package-lock.json), once per lock file:
+# generating the edition then needs no network.
+register="$(dirname "$0")/register"
+if [ ! -f "$register/node_modules/.package-lock.json" ] \
+  || [ "$register/package-lock.json" -nt "$register/node_modules/.package-lock.json" ]; then
+  npm ci --prefix "$register" --no-audit --no-fund --silent >/dev/null
+fi

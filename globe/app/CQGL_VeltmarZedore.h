@@ -651,8 +651,10 @@ private:
     CQGL_TPX_Network *mNetworkMaps = nullptr;
     CQGL_TPX_Network *mNetworkOsm = nullptr;
     CQGL_TPX_MapsXml *mMapsXml = nullptr;
-    // The user has heard that a segment of the current map list could not be stored.
+    // The user has heard in this session that map segments could not be stored.
     bool mMapNotStoredTold = false;
+    // The title of the map control window while it shows, else the fallback.
+    QString ShownMapTitle(const QString &fallback) const;
     CQtAnmeldeDialogBase *mAnmeldeDialog = nullptr;
     CQtModeSelectDialog *mModeSelectDialog = nullptr;
     CQtTabDialog *mSceneDialog = nullptr;
@@ -667,6 +669,10 @@ private:
     // The atlas map on the globe now, whichever way it came (maps list, pipe, hand-off file);
     // a saved scene names this one.
     bool mShownMapValid = false;
+    // A map chosen in the menu replaces the shown one only once its segment list has come;
+    // until then the shown map's record waits here to be put back if the list does not come.
+    bool mReplaceShownOnList = false;
+    std::shared_ptr<CMapInfoXml> mMapBeforeMenu;
     // The scene list the teacher asked for last (publisher or own): only it fills the table.
     int mSceneListAsked = ENETDATA_SZENELIST_USER;
     // The own scene whose deletion was asked for last; the reply does not name it.

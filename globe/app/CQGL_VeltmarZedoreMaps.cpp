@@ -25,6 +25,7 @@
 #include "util/CG3D_Vars.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
+#include "util/StringUtil.h"
 #include "util/TextTable.h"
 
 #include <QByteArray>
@@ -306,6 +307,8 @@ void CQGL_VeltmarZedore::askSingleMap(const std::string &isbn, const SAtlasKarte
 void CQGL_VeltmarZedore::SlotKartenAus()
 {
     mShownMapValid = false;
+    mReplaceShownOnList = false;
+    mMapBeforeMenu.reset();
     if (mNetworkMaps)
         mNetworkMaps->CancelAllRequests();
     if (mMapsXml)
@@ -332,13 +335,29 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mNightDialog->SetControlsEnabled(true);
 }
 
+QString CQGL_VeltmarZedore::ShownMapTitle(const QString &fallback) const
+{
+    if (mVeltmarMapsCtrl && mVeltmarMapsCtrl->isVisible()
+        && !mVeltmarMapsCtrl->windowTitle().isEmpty())
+        return mVeltmarMapsCtrl->windowTitle();
+    return fallback;
+}
+
 void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName, EReplyOutcome outcome)
 {
     // The teacher knows the map by the title its control window shows, not by its file.
-    QString shown = mapName;
-    if (mVeltmarMapsCtrl && mVeltmarMapsCtrl->isVisible()) {
-        if (!mVeltmarMapsCtrl->windowTitle().isEmpty())
-            shown = mVeltmarMapsCtrl->windowTitle();
+    const QString shown = ShownMapTitle(mapName);
+    const std::shared_ptr<CMapInfoXml> before = mReplaceShownOnList ? mMapBeforeMenu : nullptr;
+    mReplaceShownOnList = false;
+    mMapBeforeMenu.reset();
+    if (before && mVeltmarMapsCtrl) {
+        // The map still shown gets its control window back.
+        RememberShownMap(*before);
+        if (mMapsXml)
+            mMapsXml->mMapName = mMapsXml->mLegName = StripExtension(before->mKmzDatei);
+        mVeltmarMapsCtrl->ShowPhase(!before->mVariants.empty());
+        mVeltmarMapsCtrl->SetMapTitle(before.get());
+    } else if (mVeltmarMapsCtrl && mVeltmarMapsCtrl->isVisible()) {
         // A control window over no map would pretend that the map is there.
         mVeltmarMapsCtrl->CloseDialog();
     }
@@ -364,12 +383,19 @@ void CQGL_VeltmarZedore::SlotVeltmarMapsClosed()
 
 void CQGL_VeltmarZedore::SlotMapControlDialog(CMapInfoXml *map)
 {
-    if (map)
-        RememberShownMap(*map);
     if (!mVeltmarMapsCtrl || !map) {
         std::puts("***** SlotMapControlDialog: no map control");
         return;
     }
+    // The map on screen stays until the new one's segment list has come.
+    if (!mReplaceShownOnList) {
+        mMapBeforeMenu.reset();
+        if (mEngine && mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && mVeltmarMapsCtrl->Map()
+            && mVeltmarMapsCtrl->isVisible())
+            mMapBeforeMenu = std::make_shared<CMapInfoXml>(*mVeltmarMapsCtrl->Map());
+    }
+    mReplaceShownOnList = true;
+    RememberShownMap(*map);
     SlotMapLegende(false);
     mVeltmarMapsCtrl->ShowPhase(!map->mVariants.empty());
     mVeltmarMapsCtrl->SetMapTitle(map);
@@ -426,6 +452,13 @@ void CQGL_VeltmarZedore::SlotGetSeglist(const QString &kmz)
 void CQGL_VeltmarZedore::SlotSegListRead(QByteArray *data)
 {
     const auto owned = own(data);
+    if (mReplaceShownOnList) {
+        // The menu's new map has come: the one shown before gives way now.
+        mReplaceShownOnList = false;
+        mMapBeforeMenu.reset();
+        mEngine->ResetAllDocumentMaps();
+        mEngine->ResetDocumentMap(0);
+    }
     std::queue<std::string> names;
     if (data)
         mEngine->ParseSeglist(mMapsXml->mMapName, data->constData(), data->size(), names);
@@ -437,7 +470,6 @@ void CQGL_VeltmarZedore::SlotSegListRead(QByteArray *data)
         mMapsXml->mMapSegDeque.push_back(requests.front());
     mMapsXml->mDocMapActive = 1;
     mEngine->SetEngineFlag(EG3D_FLAG_MAPOVERLAY, true);
-    mMapNotStoredTold = false;
     mMapsXml->ForgetSegmentReplies();
     if (!mMapsXml->RequestNextSegment() && mSceneDialog)
         mSceneDialog->TestMapQueue();
@@ -449,13 +481,15 @@ void CQGL_VeltmarZedore::SlotMapSegmentRead(QByteArray *data, const std::string 
     bool stored = true;
     if (data)
         mEngine->ParseMapSegment(data->constData(), data->size(), segmentName, &stored);
-    // A full disk leaves the map undrawn: said once per map, on the globe as a missing map is.
+    // On a full disk the map is draped from memory: the teacher hears of it once, by the
+    // map's title and the file that cannot grow, as the tiles tell it.
     if (!stored && !mMapNotStoredTold) {
         mMapNotStoredTold = true;
-        const QByteArray text = QString::fromUtf8(GetText(kTextMapNotStored))
-                                    .arg(QString::fromStdString(mMapsXml->mMapName))
-                                    .toUtf8();
-        ShowTimedMessage(text.constData(), 400);
+        const QString text = QString::fromUtf8(GetText(kTextMapNotStored))
+                                 .arg(ShownMapTitle(QString::fromStdString(mMapsXml->mMapName)))
+            + QStringLiteral(" Datei kann nicht geschrieben werden: ")
+            + QString::fromStdString(mEngine->MapPackageDataPath());
+        ShowTimedMessage(text.toUtf8().constData(), 400);
     }
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (!mMapsXml->RequestNextSegment() && mSceneDialog)

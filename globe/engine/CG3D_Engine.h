@@ -34,6 +34,8 @@
 #include <vector>
 
 class CDataRect;
+class CGraflibTga;
+class CMapSegment;
 class CG3D_Symbol;
 class CG3D_SymbolEntry;
 class CG3D_SymbolTable;
@@ -706,10 +708,13 @@ public:
     // unclean end (flag 7) the old cache files are deleted first.
     void OpenMapCache();
     // True for a map segment; *stored (when given) is false when it could not be stored in
-    // the map's package (a full disk), so it is not draped either.
+    // the map's package (a full disk): it is then draped from the bytes and kept in memory.
     bool ParseMapSegment(
         const char *data, int size, const std::string &name, bool *stored = nullptr);
     bool CreateMapSegment(const std::string &dataFile, int offset);
+    bool CreateMapSegmentBytes(const std::string &bytes);
+    // The data file of the map package that holds the received segments.
+    std::string MapPackageDataPath() const { return mMapPackage.GetDataPath(); }
     bool TestMapSegment(const std::string &name);
     int RebuildDocumentMaps();
     int ResetDocumentMap(int slot);
@@ -759,6 +764,11 @@ public:
     std::string mOverlayAtlas;
     CFilePackage mMapPackage;
     std::vector<std::string> mSegmentNames[kDocumentSlots];
+    // Segments that came but could not be stored, by name, for this session.
+    std::map<std::string, std::string> mUnstoredSegments;
+    using SegmentReader
+        = std::function<bool(CMapSegment &, CDataRect *, CGraflibTga *, CDataRect *)>;
+    bool drapeMapSegment(const SegmentReader &read);
     CGL_DocumentPatchList mDocumentMaps[kDocumentSlots];
     int mDocumentSlot = 0;
     int mMaxVeltmarMap = 0;

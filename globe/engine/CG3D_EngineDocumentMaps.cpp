@@ -56,22 +56,45 @@ bool CG3D_Engine::ParseMapSegment(const char *data, int size, const std::string 
     if (!data || size < 4 || std::memcmp(data, "MSEG", 4) != 0)
         return false;
     const int offset = mMapPackage.Add(name.c_str(), data, size);
-    // A segment that could not be stored is not read back from some other place.
-    if (offset >= 0)
+    if (offset >= 0) {
         CreateMapSegment(mMapPackage.GetDataPath(), offset);
-    else if (stored)
+        return true;
+    }
+    // A full disk: the segment is draped from the bytes in hand and kept for the session, so
+    // it is neither lost at the next rebuild nor asked for again.
+    if (stored)
         *stored = false;
+    std::string &kept = mUnstoredSegments[name];
+    kept.assign(data, size_t(size));
+    CreateMapSegmentBytes(kept);
     return true;
 }
 
 bool CG3D_Engine::CreateMapSegment(const std::string &dataFile, int offset)
+{
+    return drapeMapSegment(
+        [&](CMapSegment &header, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile) {
+            return header.ReadMapSegment(dataFile.c_str(), offset, graphics, alpha, profile);
+        });
+}
+
+bool CG3D_Engine::CreateMapSegmentBytes(const std::string &bytes)
+{
+    return drapeMapSegment(
+        [&](CMapSegment &header, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile) {
+            return header.ReadMapSegmentBytes(
+                bytes.data(), int(bytes.size()), graphics, alpha, profile);
+        });
+}
+
+bool CG3D_Engine::drapeMapSegment(const SegmentReader &read)
 {
     CMapSegment header;
     CGraflibJpeg graphics;
     CGraflibTga alpha;
     CGraflibTga profile;
     bool made = false;
-    if (header.ReadMapSegment(dataFile.c_str(), offset, &graphics, &alpha, &profile)) {
+    if (read(header, &graphics, &alpha, &profile)) {
         DebugGraf("Graf", graphics);
         DebugGraf("Alpha", alpha);
         DebugGraf("Prof", profile);
@@ -99,9 +122,14 @@ bool CG3D_Engine::TestMapSegment(const std::string &name)
 {
     SFilePackageEntry entry;
     entry.mName = name;
-    if (!mMapPackage.Get(&entry))
-        return false;
-    if (!CreateMapSegment(mMapPackage.GetDataPath(), int(entry.mOffset)))
+    bool made = false;
+    if (mMapPackage.Get(&entry)) {
+        made = CreateMapSegment(mMapPackage.GetDataPath(), int(entry.mOffset));
+    } else {
+        const auto kept = mUnstoredSegments.find(name);
+        made = kept != mUnstoredSegments.end() && CreateMapSegmentBytes(kept->second);
+    }
+    if (!made)
         return false;
     SetEngineFlag(EG3D_FLAG_REDRAW, true);
     return true;

@@ -5,6 +5,7 @@
 #include "util/CDataRect.h"
 #include "util/CFileIO.h"
 #include "util/CGraflib.h"
+#include "util/CGraflibTga.h"
 #include "util/CGraphicsJpeg.h"
 #include "util/FileUtil.h"
 #include "util/GlobeUnits.h"
@@ -12,10 +13,12 @@
 #include "util/StringUtil.h"
 #include "util/TraceHooks.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iostream>
 #include <locale>
 #include <memory>
@@ -148,19 +151,37 @@ bool CMapSegment::ReadHeader(QIODevice &file)
 }
 
 bool CMapSegment::ReadMapSegment(
-    const char *path, int offset, CDataRect *graphics, CGraflib *alpha, CDataRect *profile)
+    const char *path, int offset, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile)
+{
+    LogValue("G3vIziFile=", path, kTraceSegment);
+    QFile file;
+    if (!path || !OpenMapDataFile(file, path, QIODevice::ReadOnly)) {
+        LogText("***** fio.OpenFileRead failed", kTraceSegment);
+        return false;
+    }
+    return readFrom(file, offset, graphics, alpha, profile);
+}
+
+bool CMapSegment::ReadMapSegmentBytes(
+    const char *data, int size, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile)
+{
+    if (!data || size <= 0)
+        return false;
+    QBuffer buffer;
+    buffer.setData(data, size);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    return readFrom(buffer, 0, graphics, alpha, profile);
+}
+
+bool CMapSegment::readFrom(
+    QIODevice &file, long long offset, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile)
 {
     LogStart("CMapSegment::ReadMapSegment START", kTraceSegment);
-    LogValue("G3vIziFile=", path, kTraceSegment);
     const auto done = [](bool result) {
         LogOk("CMapSegment::ReadMapSegment OK", kTraceSegment);
         return result;
     };
-    QFile file;
-    if (!path || !OpenMapDataFile(file, path, QIODevice::ReadOnly)) {
-        LogText("***** fio.OpenFileRead failed", kTraceSegment);
-        return done(false);
-    }
     if (offset < 0 || !file.seek(offset) || !ReadHeader(file))
         return done(false);
     if (!CheckIdent()) {
@@ -221,10 +242,12 @@ bool CMapSegment::ReadMapSegment(
 
     if (mAlphaSize && alpha) {
         LogValue("Reading Alpha data size=", mAlphaSize, kTraceSegment);
-        SFileRange range;
-        range.mFilePosition = int(base + mAlphaFo);
-        range.mFileSize = int(mAlphaSize);
-        alpha->Read(path, &range);
+        QByteArray bytes;
+        if (file.seek(base + mAlphaFo))
+            bytes = file.read(mAlphaSize);
+        if (bytes.size() == qint64(mAlphaSize))
+            alpha->ReadMemory(
+                reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
     }
 
     if (profile) {
@@ -246,22 +269,19 @@ bool CMapSegment::ReadMapSegment(
     }
 
     // The picture part must be a JFIF JPEG; without the mark the segment has no picture.
-    bool jfif = false;
-    if (mGrafSize >= 10) {
-        char mark[4];
-        jfif = file.seek(base + mGrafFo + 6) && file.read(mark, 4) == 4
-            && std::memcmp(mark, "JFIF", 4) == 0;
-    }
-    file.close();
-
     if (!mGrafSize)
         return done(false);
+    QByteArray picture;
+    if (mGrafSize >= 10 && file.seek(base + mGrafFo))
+        picture = file.read(mGrafSize);
+    const bool jfif = picture.size() == qint64(mGrafSize)
+        && std::memcmp(picture.constData() + 6, "JFIF", 4) == 0;
     if (graphics && jfif) {
         CGraphicsJpeg jpeg;
-        jpeg.offset = int(base + mGrafFo);
-        jpeg.size = int(mGrafSize);
         int w = 0, h = 0, c = 0;
-        graphics->mData = jpeg.ReadJpegFile(path, w, h, c);
+        graphics->mData
+            = jpeg.ReadJpegMemory(reinterpret_cast<const unsigned char *>(picture.constData()),
+                size_t(picture.size()), w, h, c);
         if (graphics->mData) {
             graphics->mWidth = w;
             graphics->mHeight = h;

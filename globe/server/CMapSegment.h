@@ -8,7 +8,7 @@
 #include <string>
 
 class CDataRect;
-class CGraflib;
+class CGraflibTga;
 class QIODevice;
 
 class CMapSegment
@@ -18,11 +18,14 @@ public:
 
     CMapSegment();
 
-    // Reads the segment that starts at `offset` of the file. The graphics and profile images
-    // get their pixels in their records, the alpha image reads its part itself; the caller
-    // frees all three buffers. True only when the segment has a graphics part.
+    // Reads the segment that starts at `offset` of the file. The three images get their
+    // pixels in their records; the caller frees all three buffers. True only when the segment
+    // has a graphics part.
     bool ReadMapSegment(
-        const char *path, int offset, CDataRect *graphics, CGraflib *alpha, CDataRect *profile);
+        const char *path, int offset, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile);
+    // The same from a segment held in memory (the bytes stay the caller's).
+    bool ReadMapSegmentBytes(
+        const char *data, int size, CDataRect *graphics, CGraflibTga *alpha, CDataRect *profile);
     bool CheckIdent();
     // The 112 header bytes from the device's position; false when fewer can be read.
     bool ReadHeader(QIODevice &file);
@@ -60,6 +63,10 @@ public:
     int32_t mAlphaType;
     int32_t mProfType;
     const char *mError;
+
+private:
+    bool readFrom(QIODevice &file, long long offset, CDataRect *graphics, CGraflibTga *alpha,
+        CDataRect *profile);
 };
 
 // Header of the elevation profile part: int32 reserved, width, height, bits; then width x

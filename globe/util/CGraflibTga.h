@@ -15,6 +15,11 @@ public:
     ~CGraflibTga() override;
 
     bool Read(const char *path, SFileRange *range = nullptr) override;
+    // The same from a picture held in memory (the bytes stay the caller's).
+    bool ReadMemory(const unsigned char *bytes, size_t size)
+    {
+        return Decode(bytes, size, nullptr);
+    }
     int Write(const char *path, CFileIO *file = nullptr) override;
     bool OpenWriteLine(const char *path) override;
     bool WriteLine(const unsigned char *line) override;

@@ -152,6 +152,13 @@ def make_handler(state):
             if status != 204 and self.command != "HEAD":
                 self.wfile.write(body)
 
+        def forced(self):
+            """Answers with the forced status before anything is changed; True when it did."""
+            if not int(state.get("status") or 0):
+                return False
+            self.answer(200, "text/plain", b"")
+            return True
+
         def faulty(self, status, content_type, body):
             """Sends the answer as the halve, cut and fakejpeg switches spoil it; False when
             none of them applies to this answer."""
@@ -358,6 +365,8 @@ def make_handler(state):
             elif path == "/cgi-bin/ifuserscenes":
                 self.serve_scenes(query, body)
             elif path == "/cgi-bin/iffiles" and self.command == "POST":
+                if self.forced():
+                    return
                 self.answer(200, "application/octet-stream", state.store.file_request(body))
             elif path == "/zedore/" and self.command == "POST":
                 self.answer(200, "text/plain", account.login(body, state.get("login")))
@@ -386,6 +395,8 @@ def make_handler(state):
                 if state.get("refusesave") == "1":
                     self.answer(200, "text/plain", b"ERROR scene not saved\n")
                     return
+                if self.forced():
+                    return
                 self.answer(200, "text/plain", store.save_scene(body))
                 return
             command = query.get("command", [""])[0]
@@ -398,6 +409,8 @@ def make_handler(state):
             elif command == "LOAD":
                 self.answer(200, "text/xml", store.load(owner, name))
             elif command == "DELE":
+                if self.forced():
+                    return
                 self.answer(200, "text/plain", store.delete(owner, name))
             else:
                 self.answer(400, "text/plain", b"unknown command")

@@ -54,6 +54,13 @@ def find_tool(build_dir):
     return candidate
 
 
+def installed_beside(lock):
+    """Whether `npm ci` on the lock file has installed its packages beside it (and not before
+    the lock last changed)."""
+    mark = os.path.join(os.path.dirname(lock), "node_modules", ".package-lock.json")
+    return os.path.isfile(mark) and os.path.getmtime(mark) >= os.path.getmtime(lock)
+
+
 def export_places(work):
     """Installs the pinned package beside the scratch folder (kept between runs while the lock
     file stays the same) and exports its places by id."""
@@ -67,10 +74,14 @@ def export_places(work):
         and open(os.path.join(folder, "package-lock.json"), "rb").read() == wanted
     for name in ("package.json", "package-lock.json", "export-places.js"):
         shutil.copyfile(os.path.join(SOURCE, name), os.path.join(folder, name))
-    if not fresh:
+    # The package tools/install-deps.sh installed beside the lock file serves without network.
+    env = dict(os.environ)
+    if installed_beside(lock):
+        env["NODE_PATH"] = os.path.join(SOURCE, "node_modules")
+    elif not fresh:
         subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--silent"], cwd=folder, check=True,
                        stdout=subprocess.DEVNULL)
-    out = subprocess.run(["node", "export-places.js"], cwd=folder, check=True,
+    out = subprocess.run(["node", "export-places.js"], cwd=folder, check=True, env=env,
                          stdout=subprocess.PIPE).stdout.decode("utf-8")
     places = []
     for line in out.splitlines():

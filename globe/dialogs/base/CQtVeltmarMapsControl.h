@@ -28,6 +28,8 @@ public:
     // The phase row is shown only for maps with variants; 200 pixels high with it, 120 without.
     void ShowPhase(bool show);
     void SetMapTitle(CMapInfoXml *map);
+    // The map whose title the window shows; null before the first.
+    const CMapInfoXml *Map() const { return mMap.get(); }
     void SetLanguage(int language) override;
 
     std::unique_ptr<Ui_CQtVeltmarMapsControl> mUi;

@@ -671,11 +671,8 @@ void CQtTabDialog::MapTableClicked(int row, int column)
     QTableWidgetItem *item = mMapTable->SelectCell(row, column);
     const auto *cell = dynamic_cast<CG3D_TableWidgetItem *>(item);
     const int index = cell ? cell->mValue : -1;
-    if (mEngine) {
-        mEngine->ResetAllDocumentMaps();
-        mDocumentSlot = 0;
-        mEngine->ResetDocumentMap(0);
-    }
+    // The shown map gives way when the new map's segment list has come.
+    mDocumentSlot = 0;
     if (index >= 0 && index < int(MapInfoVec.size())) {
         mCurrentMap = &MapInfoVec[size_t(index)];
         mRepeatMap = mCurrentMap->mKmzDatei;

@@ -49,7 +49,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void mapOfTheListIsShownReliefAndNight();
-    void mapNotStoredOnAFullDiskIsSaid();
+    void mapNotStoredOnAFullDiskIsShownFromMemory();
     void handedOverMapOutlivesAnEarlierTableClick();
     void mapSwitchedOffBeforeItsListCameStaysOff();
     void handedOverMapSwitchedOffBeforeItsEntryCameStaysOff();
@@ -191,10 +191,11 @@ void TestGlobeOverlayView::mapOfTheListIsShownReliefAndNight()
     QVERIFY(withMap.save(testtools::buildPath("tests/globe-night-overlay.png")));
 }
 
-// On a full disk no segment of a new map can be stored, so none is draped: the globe says
-// that the map could not be stored, where it used to open the map control on a bare globe
-// without a word.
-void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsSaid()
+// On a full disk no segment of a new map can be stored: the map is draped from the segments
+// that came, the teacher hears once, by the map's title, that it could not be stored, and
+// the map opened again in the session is draped without asking for its segments again. It
+// used to open the map control on a bare globe.
+void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsShownFromMemory()
 {
     CG3D_Engine *engine = mZedore->Engine();
     CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
@@ -207,19 +208,34 @@ void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsSaid()
                      "20", "1", "0"}),
         0);
     auto segmentsAsked = [&] { return globerun::requestTargets(mServer, "seg=").size(); };
+    auto loaded = [&] {
+        return engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && maps->mMapSegDeque.empty()
+            && !maps->IsSegmentLoading();
+    };
+    auto draped = [&] { return engine->mDocumentMaps[engine->mDocumentSlot].GetCount(); };
     const int askedBefore = segmentsAsked();
-    {
-        testtools::FileSizeLimit full(0);
-        QVERIFY(full.active());
-        mZedore->HandOver(path.toLocal8Bit());
-        QTRY_VERIFY_WITH_TIMEOUT(engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY)
-                && maps->mMapSegDeque.empty() && !maps->IsSegmentLoading(),
-            30000);
-    }
-    QVERIFY(segmentsAsked() > askedBefore);
-    QCOMPARE(engine->mDocumentMaps[engine->mDocumentSlot].GetCount(), 0);
-    const QString text = QString::fromStdString(mZedore->MessageText());
-    QVERIFY2(text.contains("konnte nicht gespeichert werden"), qPrintable(text));
+    testtools::FileSizeLimit full(0);
+    QVERIFY(full.active());
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
+    const int asked = segmentsAsked();
+    QVERIFY(asked > askedBefore);
+    const int patches = draped();
+    QVERIFY2(patches > 0, "the map is not draped");
+    CQtVeltmarMapsControl *control = mZedore->MapsControl();
+    QVERIFY(control->isVisible() && !control->windowTitle().isEmpty());
+    const QString told = QString::fromUtf8(GetText(3020)).arg(control->windowTitle())
+        + " Datei kann nicht geschrieben werden: "
+        + QString::fromStdString(engine->MapPackageDataPath());
+    QCOMPARE(QString::fromStdString(mZedore->MessageText()), told);
+
+    mZedore->SlotKartenAus();
+    mZedore->ShowTimedMessage("", 0);
+    QCOMPARE(draped(), 0);
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded() && draped() == patches, 30000);
+    QCOMPARE(segmentsAsked(), asked);
+    QCOMPARE(QString::fromStdString(mZedore->MessageText()), QString());
 }
 
 // A map clicked in the main menu's table is loaded again by a relief change even after the
@@ -363,9 +379,8 @@ void TestGlobeOverlayView::handedOverMapSwitchedOffBeforeItsEntryCameStaysOff()
 }
 
 // A hand-off file that is cut short or no hand-off file at all, one naming a map the catalogue
-// lacks, and a map of the menu whose segment list does not come. The first three used to
-// switch the shown map off without a word; the last left the map's control window open over
-// no map.
+// lacks, and a map of the menu whose segment list does not come. They used to switch the
+// shown map off; the hand-offs without a word.
 void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne_data()
 {
     QTest::addColumn<QString>("kind");
@@ -437,9 +452,13 @@ void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()
         QVERIFY(title != europeTitle);
         mZedore->MainMenu()->hide();
         QTRY_VERIFY_WITH_TIMEOUT(!message().isEmpty(), 30000);
-        QVERIFY2(!control->isVisible(), "the control window stays over no map");
-        QVERIFY(!engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
         QCOMPARE(message(), says.arg(title));
+        // Europe is still shown, under its own control window.
+        QVERIFY(engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY));
+        QVERIFY(engine->mDocumentMaps[engine->mDocumentSlot].GetCount() > 0);
+        QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
+        QVERIFY(control->isVisible());
+        QCOMPARE(control->windowTitle(), europeTitle);
         return;
     }
 

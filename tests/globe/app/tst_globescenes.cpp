@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <cmath>
@@ -523,6 +524,19 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
             QVERIFY2(
                 other.mText == c.mText || !told.contains(QString::fromUtf8(GetText(other.mText))),
                 qPrintable(told.join(" | ")));
+        if (c.mText == 3061) {
+            // A refused deletion deletes nothing on the server.
+            QString owner;
+            for (const QString &target : server.Targets())
+                if (target.contains("command=DELE"))
+                    owner = QUrlQuery(QUrl(target).query())
+                                .queryItemValue("owner", QUrl::FullyEncoded);
+            QVERIFY(!owner.isEmpty());
+            QVERIFY(server.Control("status=0"));
+            const QByteArray kept
+                = server.Fetch("/cgi-bin/ifuserscenes?command=LIST&owner=" + owner);
+            QVERIFY2(kept.contains("Probe"), kept.constData());
+        }
     }
     QVERIFY(server.Control("empty=0"));
     zedore->hide();

@@ -91,6 +91,8 @@ public:
     bool Reset() { return !get("/_reset").isNull(); }
 
     // The requests the server saw since the last reset, oldest first.
+    // Any request of the stand-in, answered as the switches say; null when it failed.
+    QByteArray Fetch(const QString &path) { return get(path); }
     QJsonArray Requests() { return QJsonDocument::fromJson(get("/_requests")).array(); }
     QJsonObject State() { return QJsonDocument::fromJson(get("/_state")).object(); }
 
