@@ -167,12 +167,13 @@ bool MapViewManager::loadNextPendingOtherLevel()
     return !m_drawingOrder.isEmpty();
 }
 
-bool MapViewManager::takeTileUnreadable()
+QStringList MapViewManager::takeUnreadableFiles()
 {
-    bool unreadable = false;
+    QStringList files;
     for (auto &entry : m_layerViews)
-        unreadable = entry.second->takeTileUnreadable() || unreadable;
-    return unreadable;
+        if (entry.second->takeTileUnreadable())
+            files << entry.second->fileName();
+    return files;
 }
 
 // Zoom, pan and coordinates

@@ -47,8 +47,8 @@ public:
     bool loadNextPendingTiles();
     bool hasPendingOtherLevels() const;
     bool loadNextPendingOtherLevel();
-    // Whether a layer view met a tile it could not read since the last call.
-    bool takeTileUnreadable();
+    // The files of the layer views that met a tile they could not read since the last call.
+    QStringList takeUnreadableFiles();
     // The fit and level step of a drawing alone, for a refit without OpenGL.
     void fitLayers();
 

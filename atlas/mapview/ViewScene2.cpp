@@ -263,8 +263,8 @@ void ViewScene2::paintMap()
         layersDirty = false;
     }
     reloadRequested = false;
-    if (takeTileUnreadable())
-        emit signalTileUnreadable();
+    if (const QStringList files = takeUnreadableFiles(); !files.isEmpty())
+        emit signalTileUnreadable(files);
 }
 
 void ViewScene2::redrawLayersNow()
@@ -349,8 +349,8 @@ void ViewScene2::slotMyUpdate()
         stopSceneTimer(UpdateTimer);
         return;
     }
-    if (takeTileUnreadable())
-        emit signalTileUnreadable();
+    if (const QStringList files = takeUnreadableFiles(); !files.isEmpty())
+        emit signalTileUnreadable(files);
     // One tile per layer view and turn of the event loop keeps the view responsive; a frame
     // costs far more than a tile on software OpenGL, so while the queue fills the map is
     // redrawn every FILL_REPAINT_MS and once the queue is empty.
@@ -368,8 +368,8 @@ void ViewScene2::slotDoMipMaps()
     if (!context.ready())
         return;
     loadNextPendingOtherLevel();
-    if (takeTileUnreadable())
-        emit signalTileUnreadable();
+    if (const QStringList files = takeUnreadableFiles(); !files.isEmpty())
+        emit signalTileUnreadable(files);
     QTimer::singleShot(0, this, &ViewScene2::slotDoMipMaps);
 }
 

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 
 #include <memory>
 
@@ -94,8 +95,9 @@ signals:
     void signalInternMouseRelease();
     void signalInternMoveZoom(float level);
     void signalVariantenView();
-    // A tile of the shown pyramid could not be read (its file damaged since the map opened).
-    void signalTileUnreadable();
+    // Tiles of these pyramid files could not be read (damaged since the map opened); on a
+    // double page they may be another map's than the one chosen.
+    void signalTileUnreadable(const QStringList &files);
 
 public slots:
     void slotLocatorPos(QPointF pos);

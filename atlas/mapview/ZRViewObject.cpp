@@ -34,8 +34,10 @@
 #include "mapview/ZRViewControl.h"
 #include "search/ZRResultWidget.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include <QPen>
 #include <QTimer>
@@ -83,11 +85,13 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
         m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
     // Queued: the scene finds an unreadable tile while it draws, and a box must not open there.
     // The map is noted when the tile failed: another map may be open by the time the box can.
-    connect(m_scene.get(), &ViewScene2::signalTileUnreadable, this, [this] {
-        const QString mapId = m_map ? m_map->mapId() : QString();
-        QMetaObject::invokeMethod(
-            this, [this, mapId] { tellTileUnreadable(mapId); }, Qt::QueuedConnection);
-    });
+    connect(
+        m_scene.get(), &ViewScene2::signalTileUnreadable, this, [this](const QStringList &files) {
+            const QString mapId = m_map ? m_map->mapId() : QString();
+            QMetaObject::invokeMethod(
+                this, [this, mapId, files] { tellTileUnreadable(mapId, files); },
+                Qt::QueuedConnection);
+        });
     if (AppContext *a = AppContext::instance())
         m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
     if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
@@ -174,24 +178,36 @@ void ZRViewObject::readEntryLayers()
     m_map->setEntryLayers(layers);
 }
 
-void ZRViewObject::tellMapDamaged()
+void ZRViewObject::tellMapDamaged(const QString &title, const QString &mapId)
 {
     Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
         tr("Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "
            "\"%1\" - %2")
-            .arg(m_map->title(), m_map->mapId()),
+            .arg(title, mapId),
         QMessageBox::Ok);
 }
 
-void ZRViewObject::tellTileUnreadable(const QString &failedMapId)
+void ZRViewObject::tellTileUnreadable(const QString &failedMapId, const QStringList &files)
 {
-    // Once per map: every further tile of a damaged file would fail the same way.
     const QString mapId = m_map ? m_map->mapId() : QString();
-    if (m_tileUnreadableTold || mapId != failedMapId || mapId.isEmpty()
-        || mapId == QLatin1String("default"))
+    if (mapId != failedMapId || mapId.isEmpty() || mapId == QLatin1String("default"))
         return;
-    m_tileUnreadableTold = true;
-    tellMapDamaged();
+    for (const QString &file : files) {
+        // Once per file: every further tile of a damaged file fails the same way, also when
+        // another map of its page is chosen.
+        if (m_toldDamagedFiles.contains(file))
+            continue;
+        m_toldDamagedFiles << file;
+        if (file == m_map->idxPath()) {
+            tellMapDamaged(m_map->title(), mapId);
+        } else {
+            // A layer of the page from another map: its folder is named after it.
+            const QString otherId = QFileInfo(file).dir().dirName();
+            const QString title = MapExt(otherId).title();
+            tellMapDamaged(title.isEmpty() ? QDir::toNativeSeparators(file) : title, otherId);
+        }
+        return;
+    }
 }
 
 void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
@@ -202,7 +218,6 @@ void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
     if (searchHitPending && !searchHit.mapId.isEmpty() && searchHit.mapId != id)
         searchHitPending = false;
     setMapId(id);
-    m_tileUnreadableTold = false;
     readEntryLayers();
     if (!m_view)
         return;
@@ -220,7 +235,7 @@ void ZRViewObject::loadMap(const QString &id, bool keepDrawings)
         resetMap(QString());
     } else if (!MapTileSet::readsAsPyramid(m_map->idxPath())) {
         // Opened as it is, a damaged pyramid is a blank map under the map's title and legend.
-        tellMapDamaged();
+        tellMapDamaged(m_map->title(), m_map->mapId());
         resetMap(QString());
     }
     if (m_map->mapId() != QLatin1String("default"))

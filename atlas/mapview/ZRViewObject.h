@@ -3,6 +3,7 @@
 #include "mapview/ViewObject.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -76,9 +77,9 @@ public slots:
 
 private:
     void readEntryLayers();
-    void tellMapDamaged();
-    // failedMapId: the map shown when the tile failed.
-    void tellTileUnreadable(const QString &failedMapId);
+    void tellMapDamaged(const QString &title, const QString &mapId);
+    // failedMapId: the map shown when the tiles of these files failed.
+    void tellTileUnreadable(const QString &failedMapId, const QStringList &files);
     void setCaption();
     void showBlendLayers(const QStringList &names);
     // The main window's floating panels that are shown.
@@ -92,5 +93,5 @@ private:
     std::unique_ptr<Messwerkzeug> m_measuringTool;
     std::unique_ptr<PathText> m_pathText;
     std::unique_ptr<LegendeManager2> m_legende;
-    bool m_tileUnreadableTold = false; // the damaged-file box came for the shown map
+    QStringList m_toldDamagedFiles; // pyramid files whose damage the teacher was told
 };

@@ -249,6 +249,49 @@ private slots:
         QVERIFY2(!second->answered, qPrintable(second->text));
     }
 
+    // A damaged tile file of one map of a double page: the page's other maps, whose layer
+    // views still read that file, are never told as damaged; the damaged one is told once.
+    void damagedMapOfAPageIsNotToldAsItsNeighbour()
+    {
+        const QString damaged = QStringLiteral("900100_030_01_01");
+        const QString neighbour = QStringLiteral("900100_030_01_02");
+        QVERIFY(!MapExt(neighbour).title().isEmpty());
+        QVERIFY(open(Germany));
+        const QString dat = tileFile(damaged);
+        const QString away = dat + ".away";
+        QVERIFY(QFile::copy(dat, away));
+        const auto putBack = [dat, away] {
+            QFile::remove(dat);
+            return QFile::rename(away, dat);
+        };
+        auto back = qScopeGuard(putBack);
+        {
+            QFile file(dat);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            QCOMPARE(file.write(QByteArray(int(size), '\0')), size);
+        }
+        QSignalSpy unreadable(view()->scene(), &ViewScene2::signalTileUnreadable);
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Ok, 20000);
+        control()->slotChangeMapView(damaged);
+        QTRY_VERIFY_WITH_TIMEOUT(box->answered, 20000);
+        QVERIFY2(box->text.endsWith(damaged), qPrintable(box->text));
+
+        const auto second = mapviewtest::answerNextBox(QMessageBox::Ok, 60000);
+        auto stop = qScopeGuard([second] { second->stop = true; });
+        const int before = unreadable.count();
+        control()->slotChangeMapView(neighbour);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->mapId(), neighbour, 20000);
+        QVERIFY(settle());
+        view()->scene()->setZoomLevel(1.0f);
+        QVERIFY(settle());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        // The neighbour's view did read the damaged file, and no box came for it.
+        QVERIFY(unreadable.count() > before);
+        QVERIFY2(!second->answered, qPrintable(second->text));
+    }
+
     // The blend group: its time slider named after the view, and the navigator's strips of
     // the members' thumbnails, side by side and one above the other, 2 pixels apart. Another
     // map hides the slider again.
