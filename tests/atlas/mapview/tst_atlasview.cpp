@@ -123,6 +123,23 @@ private slots:
         return path.replace(path.size() - 3, 3, QStringLiteral("dat"));
     }
 
+    // The tile file overwritten with zeros at its own size (a copy kept beside it): the
+    // pyramid still opens, its tiles cannot be read.
+    static bool zeroTileFile(const QString &dat)
+    {
+        if (!QFile::copy(dat, dat + ".away"))
+            return false;
+        QFile file(dat);
+        const qint64 size = file.size();
+        return size > 0 && file.open(QIODevice::ReadWrite)
+            && file.write(QByteArray(int(size), '\0')) == size;
+    }
+    static bool putTileFileBack(const QString &dat)
+    {
+        QFile::remove(dat);
+        return QFile::rename(dat + ".away", dat);
+    }
+
     void unreadablePyramid_data()
     {
         QTest::addColumn<QString>("language");
@@ -205,20 +222,8 @@ private slots:
     {
         QVERIFY(open(Germany));
         const QString dat = tileFile(Europe);
-        const QString away = dat + ".away";
-        QVERIFY(QFile::copy(dat, away));
-        const auto putBack = [dat, away] {
-            QFile::remove(dat);
-            return QFile::rename(away, dat);
-        };
-        auto back = qScopeGuard(putBack);
-        {
-            QFile file(dat);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            const qint64 size = file.size();
-            QVERIFY(size > 0);
-            QCOMPARE(file.write(QByteArray(int(size), '\0')), size);
-        }
+        QVERIFY(zeroTileFile(dat));
+        auto back = qScopeGuard([dat] { putTileFileBack(dat); });
         const QString title = MapExt(Europe).title();
         QSignalSpy unreadable(view()->scene(), &ViewScene2::signalTileUnreadable);
 
@@ -244,7 +249,7 @@ private slots:
         QVERIFY(!second->answered);
 
         back.dismiss();
-        QVERIFY(putBack());
+        QVERIFY(putTileFileBack(dat));
         QVERIFY(open(Germany));
         QVERIFY2(!second->answered, qPrintable(second->text));
     }
@@ -258,19 +263,8 @@ private slots:
         QVERIFY(!MapExt(neighbour).title().isEmpty());
         QVERIFY(open(Germany));
         const QString dat = tileFile(damaged);
-        const QString away = dat + ".away";
-        QVERIFY(QFile::copy(dat, away));
-        const auto putBack = [dat, away] {
-            QFile::remove(dat);
-            return QFile::rename(away, dat);
-        };
-        auto back = qScopeGuard(putBack);
-        {
-            QFile file(dat);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            const qint64 size = file.size();
-            QCOMPARE(file.write(QByteArray(int(size), '\0')), size);
-        }
+        QVERIFY(zeroTileFile(dat));
+        auto back = qScopeGuard([dat] { putTileFileBack(dat); });
         QSignalSpy unreadable(view()->scene(), &ViewScene2::signalTileUnreadable);
         const auto box = mapviewtest::answerNextBox(QMessageBox::Ok, 20000);
         control()->slotChangeMapView(damaged);
