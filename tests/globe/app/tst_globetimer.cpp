@@ -669,13 +669,13 @@ void TestGlobeTimer::spoiledRepliesAreAskedAgainAFewTimes()
     if (healed) {
         QVERIFY(!blurry().isEmpty());
         QVERIFY(mServer.Control("fakejpeg=0&halve=0"));
-        // After the pause, at the queue's idle look.
-        QTest::qWaitFor(
+        // After the pause, at the queue's idle look; the check below says what did not come.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 return blurry().isEmpty() && hamburgShown() && townEngine.mRequestQueue.empty()
                     && net->GetSegmentRequestCount() == 0;
             },
-            120000);
+            120000));
         const QStringList missing = blurry();
         const bool hamburg = hamburgShown();
         QVERIFY2(missing.isEmpty() && hamburg,
