@@ -439,8 +439,11 @@ void CQGL_VeltmarZedore::SlotChangeLanguage(ELanguage language)
     mLanguage = language;
     SetTextLanguage(language);
     SetDialogsLanguage(language);
-    if (mInterface)
+    if (mInterface) {
         mInterface->SetLanguage(language);
+        // The east letter of the read-outs is the language's: an unmoved view kept the old one.
+        mInterface->ShowPosition(mEngine);
+    }
     // Towns still on their way come in the old language: their segments are asked again.
     if (mNetworkOsm)
         mNetworkOsm->ClearSegmentRequests();

@@ -3,7 +3,7 @@
 // window, without a further box. A login in English while the reply is still spoiled says the
 // failed ask and leaves no map list waiting for ever; once the server is sound the globe has
 // the version by itself, the maps tab brings its list, tiles and searches work, all without a
-// restart.
+// restart. The read-outs speak the language of the login.
 #include "GlobeFrameFixture.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -16,6 +16,7 @@
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "glui/CQGL_TPX_Interface.h"
 #include "server/CQGL_TPX_Network.h"
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
@@ -57,6 +58,12 @@ private:
     bool waiting() const { return mZedore->WaitDialog() && mZedore->WaitDialog()->isVisible(); }
     // The box for a version reply that cannot be read.
     QString unreadable() const { return QString::fromUtf8(GetText(3041)); }
+    // The last letter of the longitude read-out.
+    char eastWest() const
+    {
+        const std::string &text = mZedore->Interface()->mLongText;
+        return text.empty() ? 0 : text.back();
+    }
 
     QStringList mBoxes;
 };
@@ -80,6 +87,8 @@ void TestGlobeLoginRetry::versionIsAskedAgainUnderTheLoginWindow()
 {
     QVERIFY(!unreadable().startsWith('?'));
     QTRY_COMPARE_WITH_TIMEOUT(mBoxes, QStringList {unreadable()}, 30000);
+    // The start's view is at 10 degrees east, told in German.
+    QTRY_COMPARE_WITH_TIMEOUT(eastWest(), 'O', 10000);
     // The pauses are 5 s, then 10 s.
     QTRY_VERIFY_WITH_TIMEOUT(versionRequests() >= 3, 60000);
     QVERIFY(login()->isVisible());
@@ -118,6 +127,8 @@ void TestGlobeLoginRetry::loginBeforeTheVersionLeavesNoListWaiting()
     QTRY_VERIFY_WITH_TIMEOUT(!waiting(), 10000);
     QCOMPARE(mZedore->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!mZedore->Network()->mVersionInfoOk);
+    // The unmoved view is told in the login's language.
+    QTRY_COMPARE_WITH_TIMEOUT(eastWest(), 'E', 10000);
 }
 
 void TestGlobeLoginRetry::soundServerBringsTheVersionListTilesAndSearches()
