@@ -59,19 +59,20 @@ endfunction()
 # Runs the command after it on an X server of its own (tests/own-display.sh).
 set(OWN_DISPLAY_COMMAND bash ${CMAKE_SOURCE_DIR}/tests/own-display.sh)
 
-# add_program_test(<name> DELIVERABLE atlas|globe|bridge [OWN_DISPLAY] [SOURCES ...] [LIBS ...]
-#                  [LABELS ...])
+# add_program_test(<name> DELIVERABLE atlas|globe|bridge [OWN_DISPLAY] [NO_TEST] [SOURCES ...]
+#                  [LIBS ...] [LABELS ...])
 # A QtTest executable in build/tests, registered with CTest and labelled by deliverable.
 # SOURCES defaults to <name>.cpp. The test finds fixtures and the built programs through
 # tests/TestFolders.h, which reads the folders from TEST_FOLDER_ENVIRONMENT at run time.
 # OWN_DISPLAY runs it on an X server of its own (tests/own-display.sh): a test that reads the
-# screen then runs beside others instead of alone.
+# screen then runs beside others instead of alone. NO_TEST builds the executable only: its
+# CTest entries come from add_program_test_entry.
 # The warning Qt prints for a connection by name whose slot or signal does not exist. Every
 # CTest entry that runs a program test fails on it (FAIL_REGULAR_EXPRESSION).
 set(MISSING_CONNECTION "QObject::connect: No such (slot|signal)")
 
 function(add_program_test name)
-  cmake_parse_arguments(T "OWN_DISPLAY" "DELIVERABLE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY;NO_TEST" "DELIVERABLE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     set(T_SOURCES ${name}.cpp)
   endif()
@@ -101,21 +102,42 @@ function(add_program_test name)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
+  if(T_NO_TEST)
+    return()
+  endif()
   if(T_OWN_DISPLAY)
     add_test(NAME ${name} COMMAND ${OWN_DISPLAY_COMMAND} $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+  set_program_test_properties(${name} "${T_DELIVERABLE};${T_LABELS}" "${T_TIMEOUT}")
+endfunction()
+
+# add_program_test_entry(<entry> <executable> DELIVERABLE <d> [OWN_DISPLAY] [TIMEOUT <s>]
+#                        [LABELS ...] ARGS <arguments ...>)
+# A CTest entry that runs a program test with arguments, e.g. some of its functions: entries of
+# one executable run side by side.
+function(add_program_test_entry entry executable)
+  cmake_parse_arguments(T "OWN_DISPLAY" "DELIVERABLE;TIMEOUT" "LABELS;ARGS" ${ARGN})
+  if(T_OWN_DISPLAY)
+    add_test(NAME ${entry} COMMAND ${OWN_DISPLAY_COMMAND} $<TARGET_FILE:${executable}> ${T_ARGS})
+  else()
+    add_test(NAME ${entry} COMMAND ${executable} ${T_ARGS})
+  endif()
+  set_program_test_properties(${entry} "${T_DELIVERABLE};${T_LABELS}" "${T_TIMEOUT}")
+endfunction()
+
+function(set_program_test_properties test labels timeout)
+  if(NOT timeout)
+    set(timeout 300)
   endif()
   # QtTest's own per-function limit (5 minutes) must not end a test before CTest's limit does:
   # on a busy machine a data-driven program test can need longer.
-  set_tests_properties(${name} PROPERTIES
-    LABELS "${T_DELIVERABLE};${T_LABELS}"
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "${TEST_FOLDER_ENVIRONMENT};QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000")
-  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${MISSING_CONNECTION}")
+  set_tests_properties(${test} PROPERTIES
+    LABELS "${labels}"
+    TIMEOUT ${timeout}
+    ENVIRONMENT "${TEST_FOLDER_ENVIRONMENT};QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;QTEST_FUNCTION_TIMEOUT=${timeout}000")
+  set_tests_properties(${test} PROPERTIES FAIL_REGULAR_EXPRESSION "${MISSING_CONNECTION}")
 endfunction()
 
 # One precompiled header for a program's tests, reused by every test of that program.

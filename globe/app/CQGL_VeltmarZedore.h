@@ -213,6 +213,7 @@ public:
     void ParseActionDeq();
     // A map list that did not come: said with its cause (a text table sentence), and asked for
     // again at the next visit of the maps tab.
+    // A cause of 0: it was said already.
     void MapListFailed(unsigned int causeText);
     void SlotActivateLocalMapList();
     // The catalogue code of a pipe atlas; empty for an atlas the pipe does not serve.
@@ -253,6 +254,11 @@ public:
     CRetryPause mVersionPause;
     bool mVersionAskedAgain = false;
     void AskVersionAgain();
+    // A login before the version reply picked its atlas without the server's atlases, and the
+    // map list it wanted could not be asked: both wait for the reply.
+    bool mAtlasPickedWithoutServer = false;
+    bool mMapListAwaitsVersion = false;
+    void PickUserAtlas();
     int mProfileScale = 1;
     // What the run-mode frames have drawn so far, and the lines of the last distance box.
     struct SFrameTrace

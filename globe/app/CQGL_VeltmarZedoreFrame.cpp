@@ -160,7 +160,9 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         --mWheelCount;
     mEngine->ClearZoomStepped();
 
-    if (mAppMode == EAPPMODE_RUN)
+    // Also under the login window: a teacher who waits there after a failed start gets a
+    // globe with tiles and a map list once the server is back.
+    if (mAppMode == EAPPMODE_RUN || mAppMode == EAPPMODE_REGISTER)
         AskVersionAgain();
     if (mAppMode == EAPPMODE_RUN && mNetwork && mNetwork->mVersionInfoOk)
         for (int i = 0; i < 8; ++i)

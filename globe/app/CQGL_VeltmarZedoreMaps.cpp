@@ -178,6 +178,9 @@ void CQGL_VeltmarZedore::SlotActivateMaps()
     SAtlasInfo atlas;
     if (mEngine->GetAtlasInfo(mUserAtlascode, &atlas))
         mMapsXml->GetMaplistXml(atlas);
+    else if (mNetwork && !mNetwork->mVersionInfoOk)
+        // The atlases come with the version reply: the list is asked once it is here.
+        mMapListAwaitsVersion = true;
 }
 
 void CQGL_VeltmarZedore::SlotActivateLocalMapList()
@@ -224,7 +227,8 @@ void CQGL_VeltmarZedore::MapListFailed(unsigned int causeText)
         mSceneDialog->ResetMapsActivated();
     if (CQtWaitMessageDialog *wait = WaitDialog())
         wait->hide();
-    ShowMessageBoxText(QString::fromUtf8(GetText(causeText)));
+    if (causeText)
+        ShowMessageBoxText(QString::fromUtf8(GetText(causeText)));
 }
 
 void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data, EReplyOutcome outcome)

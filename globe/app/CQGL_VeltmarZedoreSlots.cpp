@@ -303,6 +303,14 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         CleanCachesByVersion();
         mNetwork->mVersionInfoOk = true;
         mVersionPause.Answered();
+        if (mLoggedIn && mAtlasPickedWithoutServer)
+            PickUserAtlas();
+        if (mMapListAwaitsVersion) {
+            mMapListAwaitsVersion = false;
+            SAtlasInfo atlas;
+            if (mEngine->GetAtlasInfo(mUserAtlascode, &atlas))
+                mMapsXml->GetMaplistXml(atlas);
+        }
     } else {
         // Without it no tile server is connected and the start screen would wait for it
         // without a word: it says so, then goes on to the login, which asks again. A server
@@ -314,9 +322,16 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         mVersionReplyFailed = true;
         mVersionPause.Failed();
         // A search meanwhile names the cause, not a server it never tried.
+        const unsigned int cause
+            = reply || !mNetwork ? kTextReplyUnreadable : mNetwork->mVersionFailureText;
         if (mNetworkOsm && !mNetworkOsm->ServerKnown())
-            mNetworkOsm->mNoServerText
-                = reply || !mNetwork ? kTextReplyUnreadable : mNetwork->mVersionFailureText;
+            mNetworkOsm->mNoServerText = cause;
+        // The map list waiting for it does not wait on; the next visit of the maps tab asks
+        // again. Its cause is said once.
+        if (mMapListAwaitsVersion) {
+            mMapListAwaitsVersion = false;
+            MapListFailed(mVersionAskedAgain ? cause : 0);
+        }
     }
     mVersionAskedAgain = false;
     int value = 1;
@@ -375,9 +390,10 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
     if (mNetwork->mVersionInfoOk) {
         CheckNewVersion();
     } else {
-        // The login's own ask is said when it fails.
+        // The login's own ask is said when it fails; one under way counts as the login's.
         mVersionAskedAgain = false;
-        mNetwork->ReceiveVersionInfo();
+        if (!mNetwork->mIdVersion)
+            mNetwork->ReceiveVersionInfo();
     }
     mAppMode = EAPPMODE_RUN;
     mEngine->mRedrawCount = 100;
@@ -390,6 +406,20 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
     if (mAtlasCodesVec && mAtlasCodesVec->size() == 1
         && unsigned(mAtlasCodesVec->front()) == kEnglishAtlasCode)
         SlotChangeLanguage(ELANGUAGE_ENGLISH);
+    PickUserAtlas();
+    if (HasDocumentArgument() && LoadTpxMapfile(FirstArgument().c_str()))
+        ClearFirstArgument();
+    int menuVisible = 1;
+    if (!CG3D_Vars::GetVarInt("MENU_DIALOG_VISIBLE", &menuVisible))
+        menuVisible = 1;
+    if (menuVisible >= 1)
+        ShowMainMenu();
+}
+
+// The first of the server's atlases the login grants, else the edition's own.
+void CQGL_VeltmarZedore::PickUserAtlas()
+{
+    mAtlasPickedWithoutServer = !mNetwork || !mNetwork->mVersionInfoOk;
     mUserAtlascode = unsigned(mAtlasNumber);
     std::vector<unsigned> codes;
     mEngine->GetServerAtlasCodes(codes);
@@ -402,13 +432,6 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
             mUserAtlascode = linked;
         break;
     }
-    if (HasDocumentArgument() && LoadTpxMapfile(FirstArgument().c_str()))
-        ClearFirstArgument();
-    int menuVisible = 1;
-    if (!CG3D_Vars::GetVarInt("MENU_DIALOG_VISIBLE", &menuVisible))
-        menuVisible = 1;
-    if (menuVisible >= 1)
-        ShowMainMenu();
 }
 
 void CQGL_VeltmarZedore::SlotChangeLanguage(ELanguage language)
@@ -416,8 +439,11 @@ void CQGL_VeltmarZedore::SlotChangeLanguage(ELanguage language)
     mLanguage = language;
     SetTextLanguage(language);
     SetDialogsLanguage(language);
-    if (mInterface)
+    if (mInterface) {
         mInterface->SetLanguage(language);
+        // The east letter of the read-outs is the language's: an unmoved view kept the old one.
+        mInterface->ShowPosition(mEngine);
+    }
     // Towns still on their way come in the old language: their segments are asked again.
     if (mNetworkOsm)
         mNetworkOsm->ClearSegmentRequests();

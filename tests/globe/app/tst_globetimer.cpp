@@ -376,8 +376,11 @@ void TestGlobeTimer::baseTileOfTheOtherImageryIsDropped()
     COsmApi *tiles = engine->GetOsmApi();
     const int mode = engine->GetOsmMode();
     QVERIFY(mode == ETILE_AERIAL || mode == ETILE_RELIEF);
+    // A level with tiles of its own; no function before is needed for it.
+    engine->GotoView(13.4, 52.5, 320, 0, 0);
+    engine->mSettleCount = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(tiles->mCurrentLevel > 3, 10000);
     const int z = tiles->mCurrentLevel;
-    QVERIFY(z > 3);
     QImage picture(256, 256, QImage::Format_RGB888);
     picture.fill(Qt::darkGreen);
     QByteArray jpeg;
@@ -540,6 +543,13 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
         disconnect(watch);
         mServer.Control(healed);
     });
+    // What the view before asked is all in: each of its requests that met the fault would
+    // double the pause too, past the bound below (a row run alone starts right after the
+    // start's towns were asked).
+    QVERIFY(globerun::waitForTownsSettled(mZedore));
+    const COsmRequestQueue &queue = mZedore->OsmQueue();
+    QVERIFY(
+        QTest::qWaitFor([&] { return queue.Requests().empty() && queue.Pending() == 0; }, 240000));
     QVERIFY(mServer.Control(fault));
     const int requests = mServer.Requests().size();
     QElapsedTimer clock;
