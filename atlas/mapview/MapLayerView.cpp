@@ -200,6 +200,7 @@ void MapLayerView::drawLevel(int level)
     QVector<MapTile *> visibleList;
     QVector<MapTile *> pendingList;
     QMap<QString, MapTile *> drawSet;
+    QVector<const MapTile *> unreadable;
     const QTransform transform = viewTransform();
     const QRectF view(0, 0, m_viewState->viewWidth, m_viewState->viewHeight);
     for (MapTile *tile : tiles) {
@@ -214,6 +215,8 @@ void MapLayerView::drawLevel(int level)
         }
         if (!tile->failed)
             pendingList.append(tile);
+        else
+            unreadable.append(tile);
         // Queued again after a change of layers or file, a tile shows its older picture until
         // the new one is in: a coarser level magnified in its place garbles the map's labels.
         if (tile->stale && tile->texture != 0 && !tile->failed) {
@@ -222,6 +225,17 @@ void MapLayerView::drawLevel(int level)
         }
         collectLoadedAncestor(tile, drawSet);
         collectLoadedDescendants(tile, drawSet);
+    }
+    // A tile that cannot be read covers its place with the background, fading with the layer:
+    // left open, a blend group's member under it would show through as this map. Its own
+    // fallbacks, drawn next, still show where they can.
+    if (!unreadable.isEmpty()) {
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(m_clearColour[0], m_clearColour[1], m_clearColour[2], m_alpha);
+        for (const MapTile *tile : qAsConst(unreadable))
+            fillRect(float(tile->rect.left()), float(tile->rect.top()), float(tile->rect.right()),
+                float(tile->rect.bottom()));
+        glColor4f(1, 1, 1, m_alpha);
     }
     // A key sorts before the longer keys inside it: coarse fallbacks first, each tile once.
     for (MapTile *tile : qAsConst(drawSet)) {

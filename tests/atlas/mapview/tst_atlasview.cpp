@@ -3,6 +3,7 @@
 #include "ProgramTestMain.h"
 
 #include "../../TestTools.h"
+#include "MapViewTestTools.h"
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
@@ -44,6 +45,52 @@ class tst_AtlasView : public mapviewtest::ProgramFixture
             && !mapviewtest::waitForMapInView(control(), id == Europe ? Germany : Europe))
             return false;
         return mapviewtest::waitForMapInView(control(), id) && settle();
+    }
+
+    // A member of the blend group opened on its step, once its tiles are in: what the view drew.
+    QImage shownOnStep(const QString &member)
+    {
+        if (!mapviewtest::waitForMapInView(control(), member))
+            return QImage();
+        const int step = view()->map()->blendMapIds().indexOf(member);
+        Timeslider *slider = view()->timeslider();
+        const int at = step <= 0 ? 0 : slider->positions().value(step - 1, -1);
+        if (!QTest::qWaitFor([&] { return int(slider->sliderPosition()) == at; }, 20000)
+            || !settle())
+            return QImage();
+        return mapviewtest::drawnPixels(*view()->view());
+    }
+
+    static bool near(QRgb p, QRgb q)
+    {
+        return qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
+            < 60;
+    }
+
+    static int differingPixels(const QImage &a, const QImage &b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += near(a.pixel(x, y), b.pixel(x, y)) ? 0 : 1;
+        return differing;
+    }
+
+    // Of the pixels where the pictures a and b differ, the share where shown looks like a.
+    static double shareLike(const QImage &shown, const QImage &a, const QImage &b)
+    {
+        int differing = 0;
+        int like = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb pa = a.pixel(x, y);
+                if (near(pa, b.pixel(x, y)))
+                    continue;
+                ++differing;
+                like += near(shown.pixel(x, y), pa) ? 1 : 0;
+            }
+        }
+        return differing ? double(like) / differing : 1.0;
     }
 
 private slots:
@@ -283,6 +330,55 @@ private slots:
             QCoreApplication::processEvents();
         // The neighbour's view did read the damaged file, and no box came for it.
         QVERIFY(unreadable.count() > before);
+        QVERIFY2(!second->answered, qPrintable(second->text));
+    }
+
+    // A member of the group whose tile file cannot be read is told once and shows none of
+    // the member under it: the holes are the background, not the neighbour's picture. Once the
+    // file is mended in place, the next open reads it again.
+    void damagedBlendMemberShowsNoNeighboursPicture()
+    {
+        const QString neighbour = BlendHead;
+        const QString damaged = QStringLiteral("900100_030_01_02");
+        QVERIFY(open(Germany));
+        const QImage neighbours = shownOnStep(neighbour);
+        const QImage own = shownOnStep(damaged);
+        QVERIFY(!neighbours.isNull() && !own.isNull());
+        QCOMPARE(own.size(), neighbours.size());
+        // The two members' pictures differ over much of the view.
+        QVERIFY(differingPixels(own, neighbours) > own.width() * own.height() / 10);
+
+        const QString dat = tileFile(damaged);
+        QFile file(dat);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray intact = file.readAll();
+        file.close();
+        QVERIFY(zeroTileFile(dat));
+        auto back = qScopeGuard([dat] { putTileFileBack(dat); });
+        QVERIFY(open(Germany));
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Ok, 20000);
+        const QImage shown = shownOnStep(damaged);
+        QTRY_VERIFY_WITH_TIMEOUT(box->answered, 20000);
+        const auto second = mapviewtest::answerNextBox(QMessageBox::Ok, 60000);
+        auto stop = qScopeGuard([second] { second->stop = true; });
+        QCOMPARE(box->text,
+            QString("Die ausgewählte Karte kann nicht gelesen werden, ihre Datei ist beschädigt: "
+                    "\"%1\" - %2")
+                .arg(MapExt(damaged).title(), damaged));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(view()->topTextItem()->text(), MapExt(damaged).titleWithPage());
+        const double like = shareLike(shown, neighbours, own);
+        QVERIFY2(like < 0.05, qPrintable(QString("%1 looks like its neighbour").arg(like)));
+
+        // Mended in place, as a copy over the damaged file leaves it.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(intact), qint64(intact.size()));
+        file.close();
+        // Through the group's first member, which keeps the group's layers open.
+        QVERIFY(!shownOnStep(neighbour).isNull());
+        const QImage mended = shownOnStep(damaged);
+        QVERIFY(!mended.isNull());
+        QVERIFY(shareLike(mended, own, neighbours) > 0.95);
         QVERIFY2(!second->answered, qPrintable(second->text));
     }
 
