@@ -401,7 +401,7 @@ QString Szene::existingSzenePath(const QString &name, bool &exists) const
     return exists ? path : QString();
 }
 
-void Szene::saveSzene(const QString &name)
+QString Szene::savePath(const QString &name) const
 {
     QString path;
     // Only a full path is taken as it is: a typed "Ausflug.zr" still belongs in the scene
@@ -417,6 +417,12 @@ void Szene::saveSzene(const QString &name)
     } else {
         path = szenePath(name);
     }
+    return path;
+}
+
+void Szene::saveSzene(const QString &name)
+{
+    const QString path = savePath(name);
     // Only the program's own last scene is replaced unasked; a user's scene that merely has
     // those words in its name is not.
     if (!isLastScene(path) && QFileInfo::exists(path)) {

@@ -71,6 +71,8 @@ public:
     // Writes the scene list to the settings file; false when the file could not be written.
     bool saveDirs();
     QString szenePath(const QString &name) const;
+    // The file that saveSzene writes for a name or full path from the save form.
+    QString savePath(const QString &name) const;
     // The scene the program writes itself at shut-down, not any name that contains its words.
     static bool isLastScene(const QString &path);
     QString existingSzenePath(const QString &name, bool &exists) const;

@@ -1,5 +1,6 @@
 #include "catalogue/SzeneInputWidget2.h"
 
+#include "catalogue/SzeneDocument.h"
 #include "core/ProduktFileStructure.h"
 #include "mainwindow/kit/FileDialog.h"
 #include "mainwindow/skin/MyUI.h"
@@ -29,6 +30,7 @@ SzeneInputWidget2::SzeneInputWidget2(QWidget *parent, Qt::WindowFlags flags)
     connect(buttons.get(), &QButtonGroup::idClicked, this, &SzeneInputWidget2::slotClickedItem);
     connect(
         ui->lineFileNamen, &QLineEdit::returnPressed, this, &SzeneInputWidget2::slotReturnPressed);
+    connect(ui->lineFileNamen, &QLineEdit::textChanged, this, &SzeneInputWidget2::followName);
 
     ui->lineFileNamen->clearFocus();
     setTabOrder(ui->lineFileNamen, ui->btnSzeneDurchsuchen);
@@ -91,11 +93,39 @@ void SzeneInputWidget2::setName(const QString &text)
 void SzeneInputWidget2::setTitle(const QString &text)
 {
     ui->lineTitel->setText(text);
+    filledTitle = text;
 }
 
 void SzeneInputWidget2::setDescription(const QString &text)
 {
     ui->description->setPlainText(text);
+    filledDescription = text;
+}
+
+void SzeneInputWidget2::setSavePathLookup(std::function<QString(const QString &)> lookup)
+{
+    savePathOf = std::move(lookup);
+}
+
+// Saving over a scene writes the form's title and description: a name that names an existing
+// scene brings its own, so that overwriting keeps them; a field the user has changed stays as
+// it is, and a name of no scene empties what was brought.
+void SzeneInputWidget2::followName(const QString &name)
+{
+    if (!savePathOf)
+        return;
+    SzeneHeader header;
+    const QString path = name.isEmpty() ? QString() : savePathOf(name);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !readSzeneHeaderFile(path, &header))
+        header = SzeneHeader();
+    if (ui->lineTitel->text() == filledTitle) {
+        ui->lineTitel->setText(header.titel);
+        filledTitle = header.titel;
+    }
+    if (ui->description->toPlainText() == filledDescription) {
+        ui->description->setPlainText(header.description);
+        filledDescription = header.description;
+    }
 }
 
 void SzeneInputWidget2::showEvent(QShowEvent *event)

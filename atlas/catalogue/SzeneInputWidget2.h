@@ -2,6 +2,7 @@
 
 #include "mainwindow/kit/ZRBasisWidget.h"
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -32,6 +33,9 @@ public:
     void setName(const QString &text);
     void setTitle(const QString &text);
     void setDescription(const QString &text);
+    // The file a name is saved to; with it, naming an existing scene fills in its title and
+    // description.
+    void setSavePathLookup(std::function<QString(const QString &)> lookup);
     // Applies the form's skin style again.
     void applyStyle();
 
@@ -49,6 +53,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void followName(const QString &name);
+
     std::unique_ptr<Ui::SzeneInputWidget2> ui;
+    std::function<QString(const QString &)> savePathOf;
+    // What followName last put into the title and description fields.
+    QString filledTitle;
+    QString filledDescription;
     std::unique_ptr<QButtonGroup> buttons;
 };

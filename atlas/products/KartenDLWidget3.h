@@ -138,6 +138,7 @@ private:
     void markRejectedRows();
     void restoreCollectedRows();
     void offerArrivedRowsAgain();
+    void markRowFailed(QTreeWidgetItem *item);
     void removeUnpackArchives();
     bool volumeHoldsSelection() const;
     void tellSpaceIsShort();

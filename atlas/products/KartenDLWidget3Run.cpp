@@ -220,28 +220,14 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
         m_arrivedRows << qMakePair(item, wasDisabled);
     if (!arrived) {
         m_runError = true;
-        setState(item, Failed, false);
-        item->setCheckState(0, Qt::Checked);
-        if (item->data(2, RegisterFlagRole).toBool())
-            m_failedExtras << item;
-        else
-            item->setDisabled(false);
+        markRowFailed(item);
     }
-    // A row keeps its download until the run takes its file: the rows of a failed run are
-    // fetched again by the next start.
     if (index + 1 < m_queue.size()) {
         startItem(index + 1);
         return;
     }
-    if (m_runError) {
+    if (m_runError)
         offerArrivedRowsAgain();
-    } else {
-        for (QTreeWidgetItem *done : qAsConst(m_queue)) {
-            done->setData(2, SizeRole, 0);
-            done->setData(2, UrlRole, QString());
-            done->setData(2, HashRole, QString());
-        }
-    }
     selectionSize();
     offeredSize();
     if (m_runError) {
@@ -282,6 +268,18 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
     m_unpackJobs.clear();
 }
 
+// The row says its file failed and stays ticked, so that the next start fetches it again; a
+// Register row, which the user cannot tick, stays greyed.
+void KartenDLWidget3::markRowFailed(QTreeWidgetItem *item)
+{
+    setState(item, Failed, false);
+    item->setCheckState(0, Qt::Checked);
+    if (item->data(2, RegisterFlagRole).toBool())
+        m_failedExtras << item;
+    else
+        item->setDisabled(false);
+}
+
 // None of the run's archives is unpacked; the verified ones are not kept either.
 void KartenDLWidget3::removeUnpackArchives()
 {
@@ -301,6 +299,17 @@ void KartenDLWidget3::slotFinishedAll()
     for (const QString &archive : qAsConst(m_unpackedArchives)) {
         if (QFileInfo::exists(archive)) {
             m_unpackedArchives.clear();
+            // Nothing of the run is installed: a row whose archive is left did not unpack and
+            // says so; the others are offered as before the run.
+            QList<QTreeWidgetItem *> notUnpacked;
+            for (const auto &row : qAsConst(m_arrivedRows)) {
+                if (QFileInfo::exists(downloadFolder() + QLatin1Char('/') + archiveName(row.first)
+                        + QStringLiteral(".zip")))
+                    notUnpacked << row.first;
+            }
+            offerArrivedRowsAgain();
+            for (QTreeWidgetItem *item : qAsConst(notUnpacked))
+                markRowFailed(item);
             restoreCollectedRows();
             setBusy(false);
             information(tr("Beim Entpacken der Inhalte ist ein Fehler aufgetreten. Bitte "
@@ -310,6 +319,14 @@ void KartenDLWidget3::slotFinishedAll()
         }
     }
     m_unpackedArchives.clear();
+    // A row keeps its download until its file is unpacked: the rows of a failed run are
+    // fetched again by the next start.
+    for (QTreeWidgetItem *done : qAsConst(m_queue)) {
+        done->setData(2, SizeRole, 0);
+        done->setData(2, UrlRole, QString());
+        done->setData(2, HashRole, QString());
+    }
+    offeredSize();
     if (m_programUpdate) {
         setBusy(false);
         if (UpdateManager *manager = updateManager())

@@ -193,8 +193,11 @@ ZRSzeneInputWidget *ZRMainWidgetBasis::szeneInputWidget()
 {
     if (!m_szeneInputWidget) {
         m_szeneInputWidget = new ZRSzeneInputWidget(this);
-        connect(m_szeneInputWidget, &SzeneInputWidget2::signalClickedItem, produkt->szene(),
+        Szene *szene = produkt->szene();
+        connect(m_szeneInputWidget, &SzeneInputWidget2::signalClickedItem, szene,
             &Szene::slotClickedItem);
+        m_szeneInputWidget->setSavePathLookup(
+            [szene](const QString &name) { return szene->savePath(name); });
     }
     return m_szeneInputWidget;
 }

@@ -37,6 +37,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
@@ -597,6 +598,68 @@ private slots:
         }
         QCOMPARE(readAll(own), kept);
         form->setTitle(QString());
+    }
+
+    // A loaded scene saved again under its name, as a teacher does it: the form brings the
+    // scene's title and description, so that overwriting keeps them. A title typed over is
+    // saved; a name of no scene drops what the form brought.
+    void resavedSceneKeepsItsTitle()
+    {
+        const QString path = szene()->szenePath(QStringLiteral("Ausflug"));
+        const QString other = szene()->szenePath(QStringLiteral("Ausflug2"));
+        QFile::remove(path);
+        QFile::remove(other);
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRSzeneInputWidget *form = window->szeneInputWidget();
+        auto *name = form->findChild<QLineEdit *>(QStringLiteral("lineFileNamen"));
+        auto *title = form->findChild<QLineEdit *>(QStringLiteral("lineTitel"));
+        auto *description = form->findChild<QPlainTextEdit *>(QStringLiteral("description"));
+        auto *save = form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneSpeichern"));
+        const auto openForm = [&] {
+            window->slotToolbarClicked(Toolbar::SaveScene);
+            QTRY_VERIFY(form->isVisible());
+            form->findChild<QCheckBox *>(QStringLiteral("chkPreview"))->setChecked(false);
+            QVERIFY(title->text().isEmpty());
+            QVERIFY(description->toPlainText().isEmpty());
+        };
+        openForm();
+        QTest::keyClicks(name, QStringLiteral("Ausflug"));
+        QVERIFY(title->text().isEmpty());
+        QTest::keyClicks(title, QStringLiteral("Ausflug Titel"));
+        QTest::keyClicks(description, QStringLiteral("An der Elbe"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(szene()->selectSzene(path, false));
+
+        openForm();
+        QTest::keyClicks(name, QStringLiteral("Ausflug"));
+        QCOMPARE(title->text(), QStringLiteral("Ausflug Titel"));
+        QCOMPARE(description->toPlainText(), QStringLiteral("An der Elbe"));
+        {
+            drawingtest::BoxAnswer yes(QMessageBox::Yes);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(yes.count, 1);
+        }
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(szene()->readSzeneInfo(path)->titel, QStringLiteral("Ausflug Titel"));
+        QCOMPARE(szene()->readSzeneInfo(path)->description, QStringLiteral("An der Elbe"));
+
+        openForm();
+        QTest::keyClicks(name, QStringLiteral("Ausflug"));
+        title->clear();
+        QTest::keyClicks(title, QStringLiteral("Neuer Titel"));
+        QTest::keyClicks(name, QStringLiteral("2"));
+        QCOMPARE(title->text(), QStringLiteral("Neuer Titel"));
+        QVERIFY(description->toPlainText().isEmpty());
+        {
+            drawingtest::BoxAnswer none(QMessageBox::No);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(none.count, 0);
+        }
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(szene()->readSzeneInfo(other)->titel, QStringLiteral("Neuer Titel"));
+        QVERIFY(szene()->readSzeneInfo(other)->description.isEmpty());
+        QCOMPARE(szene()->readSzeneInfo(path)->titel, QStringLiteral("Ausflug Titel"));
     }
 
     // The form's "..." dialog answered as a user answers it: a name typed into the dialog,

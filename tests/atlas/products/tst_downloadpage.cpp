@@ -4,6 +4,7 @@
 #include "../../TestDesktop.h"
 #include "../../UrlCatcher.h"
 #include "NetworkTestTools.h"
+#include "SmallVolume.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
 #include "products/KartenDLWidget3.h"
@@ -30,7 +31,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -45,32 +45,6 @@ QByteArray fileSha1(const QString &path)
 }
 
 } // namespace
-
-// A small volume of its own at folder: a tmpfs in a mount namespace of this thread alone, so
-// nothing outside the test sees it. False where no such mount is allowed.
-bool mountSmallVolume(const QString &folder, qint64 bytes, const QByteArray &more = QByteArray())
-{
-    static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
-        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    const QByteArray size = "size=" + QByteArray::number(bytes) + more;
-    return ownNamespace
-        && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, size.constData())
-        == 0;
-}
-
-// Fills a volume by a file of bytes, or to the last byte where bytes is negative.
-bool fillVolume(const QString &folder, qint64 bytes)
-{
-    QFile fill(folder + QStringLiteral("/voll"));
-    if (!fill.open(QIODevice::WriteOnly))
-        return false;
-    if (bytes >= 0)
-        return fill.write(QByteArray(int(bytes), 'x')) == bytes && fill.flush();
-    const QByteArray block(4096, 'x');
-    while (fill.write(block) == block.size() && fill.flush()) { }
-    fill.close();
-    return QStorageInfo(folder).bytesAvailable() == 0;
-}
 
 class TestDownloadPage : public QObject
 {
@@ -263,6 +237,16 @@ private slots:
                     + "</extras><karte><ZRKART_ID>900100_050_01_01</ZRKART_ID></karte></tpx>\n")
                     .toUtf8());
         }
+        // An edition whose map package unpacks to far more than it downloads.
+        writeFile(m_source.filePath("gross/900104_gross/null.bin"), QByteArray(8 << 20, '\0'));
+        pack(m_root.filePath("pakete/gross.zip"), m_source.filePath("gross"), {"900104_gross"});
+        writeFile(m_root.filePath("version_900104.xml"), version.toUtf8());
+        writeFile(m_root.filePath("liste_900104.xml"),
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"2\" update=\"2\">"
+                + item("material", "gross", "Material", "gross.zip", true)
+                + item("theme", "900104", "Theme", "theme50.zip", true)
+                + "</extras><karte><ZRKART_ID>900100_050_01_01</ZRKART_ID></karte></tpx>\n")
+                .toUtf8());
         // An edition whose list offers a newer program: an installer packed as the server has it.
         writeFile(m_source.filePath("program/setup-99.exe"), "MZ installer");
         pack(
@@ -932,6 +916,54 @@ private slots:
         QTreeWidgetItem *material = row(page, "k50");
         QCOMPARE(state(material), int(KartenDLWidget3::New));
         QCOMPARE(material->checkState(0), Qt::Checked);
+    }
+
+    // The archives arrive whole, but the download volume fills while they are unpacked: the
+    // run ends with the unpack message and records nothing. The row whose archive did not
+    // unpack says "Fehler", no row says "Geladen", all stay ticked, and once there is room
+    // "Auswahl laden" installs them.
+    void fullVolumeAtUnpackOffersTheRowsAgain()
+    {
+        QTemporaryDir download;
+        QVERIFY(download.isValid());
+        const QByteArray mountPoint = QFile::encodeName(download.path());
+        if (!mountSmallVolume(download.path(), 4 * 1024 * 1024))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900104");
+        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTest::mouseClick(load, Qt::LeftButton);
+        QVERIFY2(failed.wait(60000), qPrintable(runBoxes(answerer).join('\n')));
+        QCOMPARE(runBoxes(answerer),
+            QStringList {"Information|Beim Entpacken der Inhalte ist ein Fehler aufgetreten. "
+                         "Bitte wiederholen Sie den Vorgang."});
+        QVERIFY(!page.widget.isBusy());
+        QVERIFY(savedList(page, "900104").isEmpty());
+        QVERIFY(!QFileInfo::exists(page.material.filePath("900104_gross")));
+        QTreeWidgetItem *large = row(page, "gross");
+        QTreeWidgetItem *theme = row(page, "900104");
+        QCOMPARE(state(large), int(KartenDLWidget3::Failed));
+        for (QTreeWidgetItem *item : {large, theme}) {
+            QVERIFY2(state(item) != int(KartenDLWidget3::Loaded), qPrintable(item->text(0)));
+            QCOMPARE(item->checkState(0), Qt::Checked);
+        }
+
+        QCOMPARE(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT, "size=32m"), 0);
+        QVERIFY(load->isEnabled());
+        QTest::mouseClick(load, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reload.count() + failed.count() > 1, 60000);
+        QCOMPARE(reload.count(), 1);
+        QCOMPARE(state(large), int(KartenDLWidget3::Loaded));
+        QCOMPARE(state(theme), int(KartenDLWidget3::Loaded));
+        QCOMPARE(QFileInfo(page.material.filePath("900104_gross/null.bin")).size(), 8 << 20);
+        QVERIFY(QRegularExpression("<material id=\"gross\">\\s*<version>2</version>")
+                    .match(QString::fromUtf8(savedList(page, "900104")))
+                    .hasMatch());
     }
 
     // The desktop takes the installer (as xdg-open does, whatever follows) but no program is
