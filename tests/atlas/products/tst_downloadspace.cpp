@@ -1,5 +1,6 @@
 // The download page's run on small or full volumes of the test's own: the space is told
-// before anything is fetched, and a run that fails to unpack records nothing.
+// before anything is fetched, and a run that fails to unpack or to copy records nothing and
+// leaves no half of it for the next run.
 #include "DownloadPageFixture.h"
 
 class TestDownloadSpace : public DownloadPageFixture
@@ -246,6 +247,99 @@ private slots:
         QCOMPARE(QFileInfo(page.material.filePath("900104_gross/null.bin")).size(), 8 << 20);
         QVERIFY(QRegularExpression("<material id=\"gross\">\\s*<version>2</version>")
                     .match(QString::fromUtf8(savedList(page, "900104")))
+                    .hasMatch());
+    }
+
+    // The unpack fails on the full download volume: what it staged, half or whole, neither
+    // keeps the volume full for the next run nor reaches the material or theme folder with it
+    // (a run copies the staging even after a failed download), nor is it recorded.
+    void failedUnpackLeavesNothingForTheNextRun_data()
+    {
+        QTest::addColumn<bool>("roomMade");
+        QTest::newRow("volume as it was") << false;
+        QTest::newRow("room made") << true;
+    }
+    void failedUnpackLeavesNothingForTheNextRun()
+    {
+        QFETCH(bool, roomMade);
+        QTemporaryDir download;
+        QVERIFY(download.isValid());
+        const QByteArray mountPoint = QFile::encodeName(download.path());
+        if (!mountSmallVolume(download.path(), 4 * 1024 * 1024))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900104");
+        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTest::mouseClick(load, Qt::LeftButton);
+        QVERIFY2(failed.wait(60000), qPrintable(runBoxes(answerer).join('\n')));
+        QVERIFY(runBoxes(answerer).join('\n').contains("Beim Entpacken"));
+
+        if (roomMade)
+            QCOMPARE(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT, "size=32m"), 0);
+        QVERIFY(m_server.control("hash=wrong"));
+        QTRY_VERIFY(load->isEnabled());
+        QTest::mouseClick(load, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() > 1, 60000);
+        QVERIFY(runBoxes(answerer).join('\n').contains("Fehler beim Herunterladen"));
+        QVERIFY(!QFileInfo::exists(page.material.filePath("900104_gross")));
+        QVERIFY(!QFileInfo::exists(page.data.filePath("Theme/900100")));
+        QVERIFY(savedList(page, "900104").isEmpty());
+    }
+
+    // The material folder's volume fills while the run copies into it: the run ends with the
+    // copy message and records nothing, though the list would fit. The row whose contents did
+    // not arrive says "Fehler", no row says "Geladen", all stay ticked, and once there is room
+    // "Auswahl laden" fetches and installs them.
+    void fullVolumeAtCopyOffersTheRowsAgain()
+    {
+        QTemporaryDir material;
+        QVERIFY(material.isValid());
+        const QByteArray mountPoint = QFile::encodeName(material.path());
+        // Room for the lock and the small files, not for the map's 300 kB.
+        if (!mountSmallVolume(material.path(), 128 * 1024))
+            QSKIP("no volume of its own can be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900100");
+        page.widget.setFolders(page.download.path(), material.path(), page.data.path());
+        const QString list = material.filePath("Ressourcen/zr1_900100.xml");
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTest::mouseClick(load, Qt::LeftButton);
+        QVERIFY2(failed.wait(60000), qPrintable(runBoxes(answerer).join('\n')));
+        QCOMPARE(runBoxes(answerer),
+            QStringList {"Information|Beim Kopieren der Inhalte ist ein Fehler aufgetreten. "
+                         "Bitte wiederholen Sie den Vorgang."});
+        QVERIFY(!page.widget.isBusy());
+        QVERIFY(!QFileInfo::exists(list));
+        QTreeWidgetItem *map = row(page, "k50");
+        QTreeWidgetItem *theme = row(page, "900100");
+        QTreeWidgetItem *database = row(page, "Datenbasis");
+        QCOMPARE(state(map), int(KartenDLWidget3::Failed));
+        QCOMPARE(state(database), int(KartenDLWidget3::Update));
+        for (QTreeWidgetItem *item : {map, theme, database}) {
+            QVERIFY2(state(item) != int(KartenDLWidget3::Loaded), qPrintable(item->text(0)));
+            QCOMPARE(item->checkState(0), Qt::Checked);
+        }
+
+        QCOMPARE(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT, "size=32m"), 0);
+        QVERIFY(load->isEnabled());
+        QTest::mouseClick(load, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reload.count() + failed.count() > 1, 60000);
+        QCOMPARE(reload.count(), 1);
+        for (QTreeWidgetItem *item : {map, theme, database})
+            QCOMPARE(state(item), int(KartenDLWidget3::Loaded));
+        QCOMPARE(QFileInfo(material.filePath("900100_050_01_01/Ebenen/a.bin")).size(), 300000);
+        QFile saved(list);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(QRegularExpression("<material id=\"k50\">\\s*<version>2</version>")
+                    .match(QString::fromUtf8(saved.readAll()))
                     .hasMatch());
     }
 };
