@@ -81,11 +81,18 @@ bool discardUnfinishedStaging(const QString &downloadFolder)
 {
     if (!isStagingUnfinished(downloadFolder))
         return false;
-    for (const char *staging : {"Material", "Theme"})
-        QDir(downloadFolder + QLatin1Char('/') + QLatin1String(staging)).removeRecursively();
+    discardStaging(downloadFolder);
     // Only once the folders are gone: a kill in between repeats the discard.
     markStagingFinished(downloadFolder);
     return true;
+}
+
+void discardStaging(const QString &downloadFolder)
+{
+    if (downloadFolder.isEmpty())
+        return;
+    for (const char *staging : {"Material", "Theme"})
+        QDir(downloadFolder + QLatin1Char('/') + QLatin1String(staging)).removeRecursively();
 }
 
 namespace {

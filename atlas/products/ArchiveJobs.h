@@ -31,6 +31,8 @@ void markStagingFinished(const QString &downloadFolder);
 bool isStagingUnfinished(const QString &downloadFolder);
 // True when a mark was found and the staging folders were removed.
 bool discardUnfinishedStaging(const QString &downloadFolder);
+// Removes the staging folders, marked or not.
+void discardStaging(const QString &downloadFolder);
 
 // Files of the staged "Material/Ressourcen" that the program reads at every start, checked
 // before they replace the installed ones: the edition's catalogue (named like the edition's

@@ -138,6 +138,9 @@ private:
     void markRejectedRows();
     void restoreCollectedRows();
     void offerArrivedRowsAgain();
+    void forgetArrivedDownloads();
+    QString heldListPath();
+    bool placeHeldList(const QString &held);
     void markRowFailed(QTreeWidgetItem *item);
     void removeUnpackArchives();
     bool volumeHoldsSelection() const;

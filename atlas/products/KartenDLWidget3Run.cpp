@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -294,11 +295,13 @@ void KartenDLWidget3::slotFinishedAll()
     m_unpacking = false;
     m_unpackJobs.clear();
     disconnect(unzipper(), &Unzip2::signalFinishedAll, this, &KartenDLWidget3::slotFinishedAll);
-    markStagingFinished(downloadFolder());
     // The unzip worker deletes each archive it unpacked in full.
     for (const QString &archive : qAsConst(m_unpackedArchives)) {
         if (QFileInfo::exists(archive)) {
             m_unpackedArchives.clear();
+            // A later run copies whatever the staging folders hold, even after a failed
+            // download: half an archive must not be among it. The mark goes with the folders.
+            discardUnfinishedStaging(downloadFolder());
             // Nothing of the run is installed: a row whose archive is left did not unpack and
             // says so; the others are offered as before the run.
             QList<QTreeWidgetItem *> notUnpacked;
@@ -319,21 +322,35 @@ void KartenDLWidget3::slotFinishedAll()
         }
     }
     m_unpackedArchives.clear();
-    // A row keeps its download until its file is unpacked: the rows of a failed run are
-    // fetched again by the next start.
-    for (QTreeWidgetItem *done : qAsConst(m_queue)) {
-        done->setData(2, SizeRole, 0);
-        done->setData(2, UrlRole, QString());
-        done->setData(2, HashRole, QString());
-    }
-    offeredSize();
+    markStagingFinished(downloadFolder());
     if (m_programUpdate) {
+        forgetArrivedDownloads();
         setBusy(false);
         if (UpdateManager *manager = updateManager())
             manager->installProgramUpdate(downloadFolder());
         return;
     }
     copyPhase();
+}
+
+// A row keeps its download until its contents are in place: the rows of a failed run are
+// fetched again by the next start.
+void KartenDLWidget3::forgetArrivedDownloads()
+{
+    for (const auto &row : qAsConst(m_arrivedRows)) {
+        row.first->setData(2, SizeRole, 0);
+        row.first->setData(2, UrlRole, QString());
+        row.first->setData(2, HashRole, QString());
+    }
+    offeredSize();
+}
+
+QString KartenDLWidget3::heldListPath()
+{
+    UpdateManager *manager = updateManager();
+    return manager
+        ? staging(QStringLiteral("Liste/")) + QFileInfo(manager->editionListFile()).fileName()
+        : QString();
 }
 
 void KartenDLWidget3::copyPhase()
@@ -344,6 +361,8 @@ void KartenDLWidget3::copyPhase()
     m_rejectedFiles.clear();
     m_nothingRecorded = false;
     if (manager) {
+        // One a killed copy left behind is not this run's.
+        QFile::remove(heldListPath());
         const QString listName = QFileInfo(manager->editionListFile()).fileName();
         manager->setListPath(ressourcen + QLatin1Char('/') + listName);
         bool saved = true;
@@ -369,13 +388,23 @@ void KartenDLWidget3::copyPhase()
             // A list an earlier, broken-off run left in the download folder would go over the
             // installed one with the material below and record what never arrived.
             QFile::remove(ressourcen + QLatin1Char('/') + listName);
+        // A staged catalogue or register the program could not read would empty the atlas.
+        m_rejectedFiles = dropUnreadableStartFiles(ressourcen, listName);
+        // The list records the run's contents as installed: it goes into place only once they
+        // all are, not with the material, some of which may fail to copy.
+        const QString staged = ressourcen + QLatin1Char('/') + listName;
+        if (QFileInfo::exists(staged)) {
+            QDir().mkpath(QFileInfo(heldListPath()).path());
+            if (!QFile::rename(staged, heldListPath())) {
+                QFile::remove(staged);
+                saved = false;
+            }
+        }
         // The new catalogue counts as installed only when the list records its version.
         const bool catalogueTaken = takesCatalogue && saved;
         if (!catalogueTaken)
             restoreCollectedRows();
         m_nothingRecorded = !anyArrived && !catalogueTaken;
-        // A staged catalogue or register the program could not read would empty the atlas.
-        m_rejectedFiles = dropUnreadableStartFiles(ressourcen, listName);
         // The material is copied all the same; the installed list stays the old one, so the
         // next check offers these contents again.
         if (!saved)
@@ -411,7 +440,29 @@ void KartenDLWidget3::slotCopyFinished()
     }
     m_copyJobs.clear();
     disconnect(copier(), &Copier::signalCopyFinished, this, &KartenDLWidget3::slotCopyFinished);
+    const QString held = heldListPath();
     if (!complete) {
+        // Nothing of the run is recorded: a row whose staging folder is left did not arrive and
+        // says so; the others are offered as before the run. What was not copied goes, so that
+        // no later run copies it unrecorded; the rows keep their downloads.
+        QList<QTreeWidgetItem *> notCopied;
+        for (const auto &row : qAsConst(m_arrivedRows)) {
+            UnzipInfo job;
+            if (!stagingUnpackJob(downloadFolder(), archiveName(row.first),
+                    row.first->data(2, MapFlagRole).toBool(),
+                    row.first->data(2, TargetRole).toString(),
+                    row.first->data(2, ProgramFlagRole).toBool(), job)
+                || QFileInfo::exists(job.outputFolder))
+                notCopied << row.first;
+        }
+        if (!held.isEmpty()) {
+            QFile::remove(held);
+            QDir().rmdir(QFileInfo(held).path());
+        }
+        discardStaging(downloadFolder());
+        offerArrivedRowsAgain();
+        for (QTreeWidgetItem *item : qAsConst(notCopied))
+            markRowFailed(item);
         restoreCollectedRows();
         setBusy(false);
         information(tr("Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen "
@@ -419,6 +470,14 @@ void KartenDLWidget3::slotCopyFinished()
         emit signalRunFailed();
         return;
     }
+    if (!held.isEmpty() && QFileInfo::exists(held) && !placeHeldList(held)) {
+        // The installed list stays the old one: the catalogue is not taken over.
+        restoreCollectedRows();
+        information(tr("Die Liste der installierten Inhalte konnte nicht gespeichert werden "
+                       "(ist der Datenträger voll?). Die Inhalte werden bei der nächsten "
+                       "Prüfung erneut angeboten."));
+    }
+    forgetArrivedDownloads();
     // The run took the catalogue over (a run that did not has restored its row already).
     for (QTreeWidgetItem *item : qAsConst(m_loadedAtCollection))
         setState(item, Loaded, false);
@@ -462,6 +521,23 @@ void KartenDLWidget3::markRejectedRows()
             || (database && kind == QLatin1String("dbsearch")))
             setState(item, Failed, false);
     }
+}
+
+// The held list over the installed one, as the copy would have put it.
+bool KartenDLWidget3::placeHeldList(const QString &held)
+{
+    const QString installed
+        = materialFolder() + QStringLiteral("/Ressourcen/") + QFileInfo(held).fileName();
+    QDir().mkpath(QFileInfo(installed).path());
+    // Replaced whole or not at all: a full disk must not leave the edition without its list.
+    QFile from(held);
+    QSaveFile to(installed);
+    const bool placed = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)
+        && to.write(from.readAll()) == from.size() && to.commit();
+    from.close();
+    QFile::remove(held);
+    QDir().rmdir(QFileInfo(held).path());
+    return placed;
 }
 
 // Collecting marks the catalogue row loaded before anything is fetched; a run that does not
