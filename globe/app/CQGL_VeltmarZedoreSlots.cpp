@@ -296,6 +296,9 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         if (!written)
             TellFileNotWritten(mEngine->mPaths.mTemp + "/version41.pl");
         mNetworkOsm->ConnectToServer(osmHost, "");
+        // The tiles wanted meanwhile are asked now.
+        if (mEngine->mSettleCount == 0)
+            mEngine->mSettleCount = 1;
         mNetworkMaps->ConnectToServer(mServerHost2, "");
         mMapsXml->mSingleMapHost = ServerSettings().mCatalogueHost;
         CheckNewVersion();

@@ -59,6 +59,11 @@ void CQGL_VeltmarZedore::ProcessOsmRequestDeque()
     hooks.mSend = [this](const SOsmTile &tile) {
         if (!mNetworkOsm)
             return;
+        // No tile server yet: the tile waits for a pass after the version reply.
+        if (!mNetworkOsm->Connected()) {
+            mOsmQueue.Answered();
+            return;
+        }
         if (!mEngine->OsmTileMayGo(tile)) {
             // Its kind failed since the tile was queued.
             mOsmQueue.Answered();

@@ -268,6 +268,11 @@ void CQGL_TPX_Network::RequestHeight(double, double, double) { }
 
 bool CQGL_TPX_Network::RequestOsmTile(SOsmTile tile)
 {
+    // Before the version reply no reply of this client is heard, and the tile server has no
+    // name yet: the tile would stay in flight for good, never asked again, holding one of the
+    // queue's slots, and the empty name would stay the tile host for the session.
+    if (!mConnected)
+        return false;
     const SServerSettings &settings = ServerSettings();
     mOsmRequester->mHttps = false;
     if (!mOsmHostSet) {

@@ -109,8 +109,10 @@ public:
     // Heights never come from this client.
     void RequestHeight(double x, double y, double z);
 
-    // False for a kind outside 0 to 6; otherwise the request is sent and registered.
+    // False for a kind outside 0 to 6 and while no tile server is connected (its reply would
+    // not be heard); otherwise the request is sent and registered.
     bool RequestOsmTile(SOsmTile tile);
+    bool Connected() const { return mConnected; }
     // Whether a request for this tile is still waiting for its reply.
     bool IsOsmTileRequested(const SOsmTile &tile) const;
 

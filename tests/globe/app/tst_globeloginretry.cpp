@@ -3,7 +3,8 @@
 // window, without a further box. A login in English while the reply is still spoiled says the
 // failed ask and leaves no map list waiting for ever; once the server is sound the globe has
 // the version by itself, the maps tab brings its list, tiles and searches work, all without a
-// restart. The read-outs speak the language of the login.
+// restart, also tiles of places first wanted while the reply was spoiled. The read-outs speak
+// the language of the login.
 #include "GlobeFrameFixture.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -17,6 +18,7 @@
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "server/COsmRequestQueue.h"
 #include "server/CQGL_TPX_Network.h"
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
@@ -135,6 +137,16 @@ void TestGlobeLoginRetry::soundServerBringsTheVersionListTilesAndSearches()
 {
     QVERIFY(mZedore->mAppMode == EAPPMODE_RUN);
     mBoxes.clear();
+    // The running globe wants tiles of a new place while no tile server is known; the physical
+    // globe's relief tiles go to the tile server (aerial ones may go to an outside service).
+    mZedore->SlotSetZedoreTextur(ELANDSCAPE_PHYSICAL);
+    CG3D_Engine *engine = mZedore->Engine();
+    const COsmRequestQueue &queue = mZedore->OsmQueue();
+    const std::string sentBefore = queue.LastText();
+    engine->GotoView(16.37, 48.21, 320, 0, 0);
+    engine->mSettleCount = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(queue.LastText() != sentBefore, 30000);
+    QVERIFY(!mZedore->Network()->mVersionInfoOk);
     QVERIFY(mServer.Control("version=normal"));
     // The pauses double up to a minute.
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Network()->mVersionInfoOk, 150000);
@@ -154,12 +166,14 @@ void TestGlobeLoginRetry::soundServerBringsTheVersionListTilesAndSearches()
     QTRY_VERIFY(!waiting());
     QVERIFY(globerun::closeMenu(menu));
 
-    const int tiles = globerun::requestTargets(mServer, "/cgi-bin/PixmontTileCache.pl").size();
-    CG3D_Engine *engine = mZedore->Engine();
-    engine->GotoView(-100, 55, 320, 0, 0);
-    engine->mSettleCount = 1;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        globerun::requestTargets(mServer, "/cgi-bin/PixmontTileCache.pl").size() > tiles, 60000);
+    // A place never shown, and the one whose tiles were wanted before: both get their tiles.
+    for (const QPointF &place : {QPointF(-0.13, 51.51), QPointF(16.37, 48.21)}) {
+        const int tiles = globerun::requestTargets(mServer, "/cgi-bin/PixmontTileCache.pl").size();
+        QVERIFY(globerun::goAndLoadTiles(mZedore, place.x(), place.y(), 320));
+        QVERIFY2(globerun::requestTargets(mServer, "/cgi-bin/PixmontTileCache.pl").size() > tiles,
+            qPrintable(QString::number(place.x())));
+        QTRY_VERIFY_WITH_TIMEOUT(globerun::shownTilePositions(mZedore).size() >= 4, 60000);
+    }
 
     clickElement("SucheTextfield");
     QTest::keyClicks(mZedore, "hamburg");

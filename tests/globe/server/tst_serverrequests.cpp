@@ -351,6 +351,28 @@ private slots:
         QCOMPARE(third.value("target").toString(), second.value("target").toString());
     }
 
+    // A tile wanted before the version reply named the tile server: nothing goes, and once it
+    // is named its tiles go to it.
+    void tileBeforeTheTileServerIsKnown()
+    {
+        SGlobalVars::mOsmServer.clear();
+        SGlobalVars::mHereMap = 1;
+        CQGL_TPX_Network client(nullptr);
+        SOsmTile tile;
+        tile.mKind = 1;
+        tile.mZoom = 9;
+        tile.mX = 272;
+        tile.mY = 173;
+        QVERIFY(!client.RequestOsmTile(tile));
+        QVERIFY(client.mOsmReplies.empty());
+        SGlobalVars::mOsmServer = mServer.Host().toStdString();
+        client.ConnectToServer(mServer.Host().toStdString(), "");
+        QVERIFY(client.RequestOsmTile(tile));
+        QCOMPARE(lastRequest(1).value("target").toString(),
+            QStringLiteral("/cgi-bin/PixmontTileCache.pl?mergephysical/9/272/173.jpg"));
+        QCOMPARE(int(client.mOsmReplies.size()), 1);
+    }
+
     void unknownTileKindSendsNothing()
     {
         SOsmTile tile;
