@@ -113,9 +113,19 @@ std::string CG3D_LocalScene::AddScene(const std::string &name, bool *written)
 {
     if (!IsStorableName(name))
         return std::string();
+    std::vector<std::string> replaced;
+    for (const SLocalSceneEntry &old : mEntries)
+        if (old.mName == name)
+            replaced.push_back(old.mFileName);
     mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
                        [&name](const SLocalSceneEntry &e) { return e.mName == name; }),
         mEntries.end());
+    // A scene saved again may go over its own old file, as long as no other entry names it.
+    const auto ownOldFile = [this, &replaced](const std::string &file) {
+        return std::find(replaced.begin(), replaced.end(), file) != replaced.end()
+            && std::none_of(mEntries.begin(), mEntries.end(),
+                [&file](const SLocalSceneEntry &other) { return other.mFileName == file; });
+    };
     SLocalSceneEntry e;
     // Above every number of the list, deleted entries included, and, for the files kept
     // beside the list, on a file not there yet: an edited or cut list must not lead to
@@ -130,7 +140,7 @@ std::string CG3D_LocalScene::AddScene(const std::string &name, bool *written)
     do {
         ++e.mNumber;
         e.mFileName = FileNameOf(e.mNumber);
-    } while (mUserFiles && FileExists(folder + e.mFileName));
+    } while (mUserFiles && FileExists(folder + e.mFileName) && !ownOldFile(e.mFileName));
     e.mName = name;
     mEntries.push_back(e);
     const bool stored = Write();

@@ -80,11 +80,15 @@ void TestLocalScenes::saveTakesAFileOfNoOtherScene_data()
         << QByteArray("SCENE\t1\tA\tscene_000001.xml\r\n")
         << QStringList {"scene_000001.xml", "scene_000002.xml", "scene_000003.xml"} << "B"
         << "scene_000004.xml";
-    // Saved again under the last name: the new file does not go over one that a damaged list
-    // may give to another name too.
+    // Saved again under the last name: it goes over its own old file.
     QTest::newRow("last name again")
         << QByteArray("SCENE\t1\tA\tscene_000001.xml\r\nSCENE\t2\tB\tscene_000002.xml\r\n") << one2
         << "B"
+        << "scene_000002.xml";
+    // A damaged list gives one file to two names: saving one of them again leaves the other's.
+    QTest::newRow("file of two names")
+        << QByteArray("SCENE\t2\tLokal2\tscene_000002.xml\r\nSCENE\t2\tNeu2\tscene_000002.xml\r\n")
+        << QStringList {"scene_000002.xml"} << "Neu2"
         << "scene_000003.xml";
     QTest::newRow("empty store") << QByteArray() << QStringList() << "A"
                                  << "scene_000001.xml";
@@ -110,7 +114,7 @@ void TestLocalScenes::saveTakesAFileOfNoOtherScene()
 
     const QMap<QString, QByteArray> after = folderFiles(folder);
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (it.key() != "szenenliste.txt")
+        if (it.key() != "szenenliste.txt" && it.key() != expected)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + " changed"));
     QCOMPARE(after.value(expected), scene);
     // The list read back names each file once, the new scene by its new file.
