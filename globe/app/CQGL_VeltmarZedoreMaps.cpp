@@ -47,7 +47,7 @@ enum EAction { EACTION_SHOW_DIALOG = 1, EACTION_LOAD_DOCUMENT = 2 };
 const unsigned int kTextMapNotStored = 3020;
 // Text table: "Die Karte %2 auf Seite %1 (Atlas %3) konnte nicht geladen werden."
 const unsigned int kTextMapNotLoaded = 3045;
-// Text table: "Karte %1 nicht geladen: keine Antwort des Kartenservers"
+// Text table: "Karte %1 nicht geladen: keine Antwort des Kartenservers. ..."
 const unsigned int kTextNoSegmentList = 3047;
 // Text table: "Karte %1 nicht geladen."
 const unsigned int kTextMapNotLoadedBecause = 3080;
@@ -491,8 +491,9 @@ void CQGL_VeltmarZedore::SlotMapSegmentRead(QByteArray *data, const std::string 
         mMapNotStoredTold = true;
         const QString text = QString::fromUtf8(GetText(kTextMapNotStored))
                                  .arg(ShownMapTitle(QString::fromStdString(mMapsXml->mMapName)))
-            + QStringLiteral(" Datei kann nicht geschrieben werden: ")
-            + QString::fromStdString(mEngine->MapPackageDataPath());
+            + QLatin1Char(' ')
+            + QString::fromUtf8(GetText(kTextFileNotWritten))
+                  .arg(QString::fromStdString(mEngine->MapPackageDataPath()));
         ShowTimedMessage(text.toUtf8().constData(), 400);
     }
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);

@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QNetworkReply>
 #include <QString>
 
@@ -80,6 +81,8 @@ const unsigned int kTextSceneNotSaved = 3063;
 const unsigned int kTextSaveRefused = 3064;
 // "Die Szenendatei konnte nicht geschrieben werden; vielleicht ist die Festplatte voll."
 const unsigned int kTextSceneFileNotWritten = 3081;
+// "Die Liste der eigenen Szenen (%1) konnte nicht gelesen werden. ..." and where it is kept.
+const unsigned int kTextSceneListUnreadable = 3083;
 
 void showText(unsigned int text)
 {
@@ -137,6 +140,12 @@ void CQGL_VeltmarZedore::SlotEigeneSzenen()
     mEngine->FillUserSzeneListLokal();
     if (CQtTabDialog *menu = MainMenu())
         menu->FillSceneTable(ENETDATA_SZENELIST_USER);
+    // An empty table would pass for no scenes, while their files are still on disk.
+    const CG3D_LocalScene *store = mEngine->mSzenenLokal.get();
+    if (store && store->ListUnreadable())
+        ShowMessageBoxText(QString::fromUtf8(GetText(kTextSceneListUnreadable))
+                               .arg(QFile::decodeName(store->ListPath().c_str()),
+                                   QFile::decodeName(store->KeptListPath().c_str())));
 }
 
 void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
@@ -367,11 +376,12 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
     }
     case ENETDATA_SZENE_DELETE:
         // The server answers a deletion with the owner's list: only a list without the scene
-        // shows that it is gone; an error line or a cut list is a refusal.
-        ShowMessageBoxText(QString::fromUtf8(
-            GetText(CG3D_Engine::SceneListLacks(data.constData(), data.size(), mSceneDeleting)
-                    ? kTextSceneDeleted
-                    : kTextSceneNotDeleted)));
+        // shows that it is gone; an error line or a cut list is a refusal. Only the refusal
+        // is a warning.
+        if (CG3D_Engine::SceneListLacks(data.constData(), data.size(), mSceneDeleting))
+            ShowInfoText(QString::fromUtf8(GetText(kTextSceneDeleted)));
+        else
+            ShowMessageBoxText(QString::fromUtf8(GetText(kTextSceneNotDeleted)));
         if (mSceneListAsked == ENETDATA_SZENELIST_USER)
             RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return true;

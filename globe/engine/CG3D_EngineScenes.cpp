@@ -152,7 +152,7 @@ void CG3D_Engine::SortSzeneList(int kind, int order)
 
 void CG3D_Engine::InitSzenenLokal()
 {
-    mSzenenLokal = std::make_unique<CG3D_LocalScene>(kScenePrefix);
+    mSzenenLokal = std::make_unique<CG3D_LocalScene>(kScenePrefix, true);
     mSzenenLokal->Read(mPaths.mScenes + kPathSeparator + kSceneListFile);
 }
 

@@ -30,7 +30,9 @@ struct SLocalSceneEntry
 class CG3D_LocalScene
 {
 public:
-    explicit CG3D_LocalScene(const std::string &prefix);
+    // userFiles: the files are the user's own, kept in the list's folder (the scenes); a new
+    // entry never takes a file name that is there, and a list that cannot be read is kept.
+    explicit CG3D_LocalScene(const std::string &prefix, bool userFiles = false);
 
     bool Read(const std::string &path);
     // Reads the list from memory; path is where Write puts it.
@@ -45,6 +47,10 @@ public:
     const SLocalSceneEntry *FindEntry(const std::string &name) const;
     void FillUserSzeneList(std::vector<SSzeneListEntry> &list) const;
     const std::string &ListPath() const { return mListPath; }
+    // The list file is there but gave no entry; the next Write first renames it to
+    // KeptListPath.
+    bool ListUnreadable() const { return mUnreadable; }
+    std::string KeptListPath() const;
 
     // A tab or line break would split the name's line of the list file; such names are refused.
     static bool IsStorableName(const std::string &name);
@@ -53,6 +59,10 @@ public:
     std::vector<SLocalSceneEntry> mEntries;
 
 private:
+    std::string FileNameOf(unsigned int number) const;
+
     std::string mPrefix;
     std::string mListPath;
+    bool mUserFiles = false;
+    bool mUnreadable = false;
 };

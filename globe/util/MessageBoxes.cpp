@@ -96,6 +96,16 @@ void ShowInfoBox(const char *text)
     showPlain(QMessageBox::Warning, request.mText, nullptr);
 }
 
+void ShowInfoText(const QString &text)
+{
+    CStageGuard stage(true);
+    const SMessageBoxRequest request {
+        EMSGBOX_INFO, latin1(GlobalProgramTitle()), text, {QStringLiteral("OK")}, false};
+    if (ask(request) != -2)
+        return;
+    showPlain(QMessageBox::Information, text, nullptr);
+}
+
 bool ShowQuestionBox(const char *text)
 {
     return ShowQuestionBox(latin1(text));

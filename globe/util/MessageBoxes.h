@@ -29,6 +29,8 @@ void ShowMessageBox(const char *text);
 void ShowMessageBoxStream(const std::ostringstream &stream);
 void ShowMessageBoxText(const QString &text);
 void ShowInfoBox(const char *text);
+// A notice that something went as asked: the information icon, no warning.
+void ShowInfoText(const QString &text);
 bool ShowQuestionBox(const char *text);
 // For texts with a user's names in them, which Latin-1 would turn into question marks.
 bool ShowQuestionBox(const QString &text);

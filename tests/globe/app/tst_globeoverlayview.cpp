@@ -194,7 +194,7 @@ void TestGlobeOverlayView::mapOfTheListIsShownReliefAndNight()
 // On a full disk no segment of a new map can be stored: the map is draped from the segments
 // that came, the teacher hears once, by the map's title, that it could not be stored, and
 // the map opened again in the session is draped without asking for its segments again. It
-// used to open the map control on a bare globe.
+// used to open the map control on a bare globe. The notice is checked in English.
 void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsShownFromMemory()
 {
     CG3D_Engine *engine = mZedore->Engine();
@@ -214,6 +214,9 @@ void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsShownFromMemory()
     };
     auto draped = [&] { return engine->mDocumentMaps[engine->mDocumentSlot].GetCount(); };
     const int askedBefore = segmentsAsked();
+    const int language = GetTextLanguage();
+    const auto german = qScopeGuard([language] { SetTextLanguage(language); });
+    SetTextLanguage(1);
     testtools::FileSizeLimit full(0);
     QVERIFY(full.active());
     mZedore->HandOver(path.toLocal8Bit());
@@ -224,9 +227,11 @@ void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsShownFromMemory()
     QVERIFY2(patches > 0, "the map is not draped");
     CQtVeltmarMapsControl *control = mZedore->MapsControl();
     QVERIFY(control->isVisible() && !control->windowTitle().isEmpty());
-    const QString told = QString::fromUtf8(GetText(3020)).arg(control->windowTitle())
-        + " Datei kann nicht geschrieben werden: "
-        + QString::fromStdString(engine->MapPackageDataPath());
+    // In English all of it: its second half was a German literal.
+    const QString told
+        = QString("The map %1 could not be stored. The file cannot be written (the "
+                  "disk may be full): %2")
+              .arg(control->windowTitle(), QString::fromStdString(engine->MapPackageDataPath()));
     QCOMPARE(QString::fromStdString(mZedore->MessageText()), told);
 
     mZedore->SlotKartenAus();
@@ -404,7 +409,8 @@ void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne_data()
     QTest::newRow("menu map, server stalls")
         << "menu"
         << "stall=/cgi-bin/ImMapfiles"
-        << QString::fromUtf8("Karte %1 nicht geladen: keine Antwort des Kartenservers");
+        << QString::fromUtf8("Karte %1 nicht geladen: keine Antwort des Kartenservers. Bitte "
+                             "versuchen Sie es sp\u00e4ter noch einmal.");
 }
 
 void TestGlobeOverlayView::mapThatCannotComeKeepsTheShownOne()

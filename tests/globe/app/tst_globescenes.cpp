@@ -6,7 +6,8 @@
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 // A scene saved in the main widget (built in this process) names the map shown then, also
 // one loaded by a hand-off file, and brings that map back when reopened; an answer that is no
-// scene keeps that map; saving again under a name with an umlaut asks first.
+// scene keeps that map; saving again under a name with an umlaut asks first. A local scene
+// list that cannot be read is told and kept aside by the next save.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
@@ -75,6 +76,9 @@ private slots:
     void sceneBringsBackTheHandedOffMap();
 
 private:
+    // Run by the globe of sceneBringsBackTheHandedOffMap: a second one in the process would
+    // not start.
+    void unreadableLocalListIsToldAndKept(CQGL_VeltmarZedore *zedore);
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
     // Bodies of the requests the stand-in received whose target contains part.
     QList<QByteArray> bodies(const QString &method, const QString &part)
@@ -508,12 +512,16 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     const SDeleteCase deletions[]
         = {{"status=500", 3061}, {"status=0&empty=1", 3044}, {"empty=0", 3043}};
     QStringList told;
-    SetMessageBoxHandler([&told](const SMessageBoxRequest &r) {
+    QStringList infos; // the texts that came without a warning
+    SetMessageBoxHandler([&told, &infos](const SMessageBoxRequest &r) {
         told << r.mText;
+        if (r.mKind == EMSGBOX_INFO)
+            infos << r.mText;
         return 0;
     });
     for (const SDeleteCase &c : deletions) {
         told.clear();
+        infos.clear();
         QVERIFY(server.Control(c.mSwitches));
         zedore->SlotSzeneLoeschen("Probe");
         // The list asked for after the answer may still meet the previous row's switch and
@@ -524,6 +532,8 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
             QVERIFY2(
                 other.mText == c.mText || !told.contains(QString::fromUtf8(GetText(other.mText))),
                 qPrintable(told.join(" | ")));
+        // Only "Szene geloescht" is information; the failures stay warnings.
+        QCOMPARE(infos.contains(expected), c.mText == 3043);
         if (c.mText == 3061) {
             // A refused deletion deletes nothing on the server.
             QString owner;
@@ -539,7 +549,47 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
         }
     }
     QVERIFY(server.Control("empty=0"));
+    unreadableLocalListIsToldAndKept(zedore.get());
+    if (QTest::currentTestFailed())
+        return;
     zedore->hide();
+}
+
+// A local list that cannot be read used to show as an empty own list without a word, and the
+// next save wrote a list of the new scene only: the scenes on disk dropped off. Now the teacher
+// is told, and the save keeps the old list beside under a new name.
+void TestGlobeScenes::unreadableLocalListIsToldAndKept(CQGL_VeltmarZedore *zedore)
+{
+    CG3D_Engine *engine = zedore->Engine();
+    const QString folder = QString::fromStdString(engine->mPaths.mScenes);
+    const QString list = folder + "/szenenliste.txt";
+    const QByteArray garbage = "SZENE 1 Lokal1\r\n\x01\x02";
+    const QByteArray lokal1 = "<document>Lokal1</document>";
+    QVERIFY(globerun::writeFile(list, garbage));
+    QVERIFY(globerun::writeFile(folder + "/scene_000001.xml", lokal1));
+    engine->InitSzenenLokal(); // as at the next start
+
+    QStringList boxes;
+    SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
+        boxes << r.mText;
+        return 0;
+    });
+    const auto noHandler
+        = qScopeGuard([] { SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; }); });
+    zedore->mLocalSceneMode = 1;
+    const auto online = qScopeGuard([&] { zedore->mLocalSceneMode = 0; });
+    zedore->SlotEigeneSzenen();
+    const QString told = QString::fromUtf8(GetText(3083)).arg(list, list + ".unlesbar");
+    QVERIFY(!told.contains('?'));
+    QCOMPARE(boxes, QStringList {told});
+
+    boxes.clear();
+    zedore->SlotSzeneSpeichern("Neu");
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+    QCOMPARE(testtools::readFile(list + ".unlesbar"), garbage);
+    QCOMPARE(testtools::readFile(folder + "/scene_000001.xml"), lokal1);
+    QCOMPARE(testtools::readFile(list), QByteArray("SCENE\t2\tNeu\tscene_000002.xml\r\n"));
+    QVERIFY(engine->UserSceneHasName("Neu"));
 }
 
 QTEST_MAIN(TestGlobeScenes)
