@@ -8,6 +8,13 @@ void COsmSessionTiles::Drop(const SOsmTile &tile)
     mSpoiled.Spoiled(tile.mKind, keyOf(tile));
 }
 
+void COsmSessionTiles::Spoiled(const SOsmTile &tile)
+{
+    if (!mSpoiled.Holds(keyOf(tile)) || Pausing(tile.mKind))
+        Failed(tile.mKind);
+    Drop(tile);
+}
+
 void COsmSessionTiles::Keep(const SOsmTile &tile, const char *data, int size)
 {
     SOsmSessionTile answer;
@@ -52,4 +59,19 @@ bool COsmSessionTiles::MayAsk(int kind) const
 {
     const auto found = mPauses.find(kind);
     return found == mPauses.end() || found->second.MayAsk();
+}
+
+void COsmSessionTiles::Failed(int kind)
+{
+    CRetryPause &pause = mPauses[kind];
+    if (pause.Probing())
+        mOutages.insert(kind);
+    pause.Failed();
+}
+
+void COsmSessionTiles::Answered(int kind)
+{
+    mPauses.erase(kind);
+    if (mOutages.erase(kind))
+        mSpoiled.Healed(kind);
 }
