@@ -10,8 +10,20 @@ void COsmSessionTiles::Drop(const SOsmTile &tile)
 
 void COsmSessionTiles::Spoiled(const SOsmTile &tile)
 {
-    if (!mSpoiled.Holds(keyOf(tile)) || Pausing(tile.mKind))
+    // A few bad tiles among sound ones leave the others going.
+    if (++mSpoiledRun[tile.mKind] < kSpoiledRun) {
+        Drop(tile);
+        return;
+    }
+    const auto pause = mPauses.find(tile.mKind);
+    if (pause == mPauses.end() || !pause->second.Pausing()) {
+        if (!mSpoiled.Holds(keyOf(tile)))
+            Failed(tile.mKind);
+    } else if (pause->second.Probing()) {
+        // The ask after the pause came spoiled too. The replies to those asked before the
+        // pause leave it as it is.
         Failed(tile.mKind);
+    }
     Drop(tile);
 }
 
@@ -72,6 +84,7 @@ void COsmSessionTiles::Failed(int kind)
 void COsmSessionTiles::Answered(int kind)
 {
     mPauses.erase(kind);
+    mSpoiledRun.erase(kind);
     if (mOutages.erase(kind))
         mSpoiled.Healed(kind);
 }

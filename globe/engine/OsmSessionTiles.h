@@ -33,9 +33,9 @@ public:
     static const size_t kByteLimit = size_t(128) << 20;
 
     void Drop(const SOsmTile &tile);
-    // The reply came, but is no tile. A first one fails the kind, as a request that got no
-    // answer does, and so does one while the kind rests; a tile spoiled before, from a server
-    // that otherwise answers well, is suspect itself and leaves the others going.
+    // The reply came, but is no tile. Past a few in a row, one fails the kind, as a request that got no
+    // answer does, and so does the one asked after the pause; a tile spoiled before, from a
+    // server that otherwise answers well, is suspect itself and leaves the others going.
     void Spoiled(const SOsmTile &tile);
     void Keep(const SOsmTile &tile, const char *data, int size);
     // The answer of this session for the tile's kind and place; null when there is none.
@@ -70,6 +70,9 @@ private:
     std::map<int, CRetryPause> mPauses;
     // Kinds whose request after a pause failed too: the server failed, not a few tiles.
     std::set<int> mOutages;
+    // Spoiled replies of the kind since its last sound one; from kSpoiledRun on the kind rests.
+    static const int kSpoiledRun = 3;
+    std::map<int, int> mSpoiledRun;
     CSpoiledReplies<Key> mSpoiled;
     std::deque<Key> mOrder;
     size_t mBytes = 0;
