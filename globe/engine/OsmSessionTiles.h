@@ -33,9 +33,10 @@ public:
     static const size_t kByteLimit = size_t(128) << 20;
 
     void Drop(const SOsmTile &tile);
-    // The reply came, but is no tile. Past a few in a row, one fails the kind, as a request that got no
-    // answer does, and so does the one asked after the pause; a tile spoiled before, from a
-    // server that otherwise answers well, is suspect itself and leaves the others going.
+    // The reply came, but is no tile. Past a few in a row, one fails the kind as a request
+    // that got no answer does, and so does the one asked after the pause; a tile spoiled
+    // before, from a server that otherwise answers well, is suspect itself and leaves the
+    // others going.
     void Spoiled(const SOsmTile &tile);
     void Keep(const SOsmTile &tile, const char *data, int size);
     // The answer of this session for the tile's kind and place; null when there is none.
