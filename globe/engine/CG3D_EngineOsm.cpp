@@ -162,15 +162,18 @@ bool CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, i
 {
     if (!mOsmApi)
         return true;
-    mOsmApi->SessionTiles().Answered(tile.mKind);
-    if (tile.mZoom > mOsmApi->mCurrentLevel)
+    COsmSessionTiles &session = mOsmApi->SessionTiles();
+    if (tile.mZoom > mOsmApi->mCurrentLevel) {
+        session.Answered(tile.mKind);
         return true;
+    }
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     const size_t count = size_t(size > 0 ? size : 0);
     // A tile that came twice keeps its first answer: that one is read from the cache.
     int stored = 0;
     const int64_t kept = mOsmApi->FindCachedTile(tile, &stored);
     if (kept >= 0) {
+        session.Answered(tile.mKind);
         SetOsmTileFile(mOsmApi->Cache().DataPath(), kept, stored, tile);
         return true;
     }
@@ -178,18 +181,26 @@ bool CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, i
     const bool usable = !(contentType == ECONTENT_JPEG && !IsJfifHeader(bytes, count))
         && !(tile.mKind == ETILE_PROFILE && count > 0 && count < 512);
     if (!usable || (count > 0 && PlaceOsmTileBytes(bytes, count, tile) != EOSMPLACE_DONE)) {
-        mOsmApi->SessionTiles().Drop(tile);
+        // A server that sends only spoiled pictures rests as one that fails. A page where the
+        // grid should be is how some servers answer for good: taken as answered.
+        if (tile.mKind == ETILE_PROFILE) {
+            session.Answered(tile.mKind);
+            session.Drop(tile);
+        } else {
+            session.Spoiled(tile);
+        }
         if (!isBaseKind(tile.mKind))
             mOsmApi->SetTexture(nullptr, tile);
         return true;
     }
-    mOsmApi->SessionTiles().Sound(tile);
+    session.Answered(tile.mKind);
+    session.Sound(tile);
     if (count == 0)
         mOsmApi->SetTexture(nullptr, tile);
     // The received bytes are stored as they came; on a full disk they stay in memory.
     if (mOsmApi->AddToCache(tile, data, size) >= 0)
         return true;
-    mOsmApi->SessionTiles().Keep(tile, data, size);
+    session.Keep(tile, data, size);
     return false;
 }
 

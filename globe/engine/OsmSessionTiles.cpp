@@ -8,6 +8,25 @@ void COsmSessionTiles::Drop(const SOsmTile &tile)
     mSpoiled.Spoiled(tile.mKind, keyOf(tile));
 }
 
+void COsmSessionTiles::Spoiled(const SOsmTile &tile)
+{
+    // A few bad tiles among sound ones leave the others going.
+    if (++mSpoiledRun[tile.mKind] < kSpoiledRun) {
+        Drop(tile);
+        return;
+    }
+    const auto pause = mPauses.find(tile.mKind);
+    if (pause == mPauses.end() || !pause->second.Pausing()) {
+        if (!mSpoiled.Holds(keyOf(tile)))
+            Failed(tile.mKind);
+    } else if (pause->second.Probing()) {
+        // The ask after the pause came spoiled too. The replies to those asked before the
+        // pause leave it as it is.
+        Failed(tile.mKind);
+    }
+    Drop(tile);
+}
+
 void COsmSessionTiles::Keep(const SOsmTile &tile, const char *data, int size)
 {
     SOsmSessionTile answer;
@@ -52,4 +71,20 @@ bool COsmSessionTiles::MayAsk(int kind) const
 {
     const auto found = mPauses.find(kind);
     return found == mPauses.end() || found->second.MayAsk();
+}
+
+void COsmSessionTiles::Failed(int kind)
+{
+    CRetryPause &pause = mPauses[kind];
+    if (pause.Probing())
+        mOutages.insert(kind);
+    pause.Failed();
+}
+
+void COsmSessionTiles::Answered(int kind)
+{
+    mPauses.erase(kind);
+    mSpoiledRun.erase(kind);
+    if (mOutages.erase(kind))
+        mSpoiled.Healed(kind);
 }

@@ -2,9 +2,10 @@
 // dropped (bytes that are no tile) and one that could not be written (a full disk, with its
 // bytes). A tile kept here counts as answered, so the tile pass neither asks for it again nor
 // leaves its position waiting for it; a dropped one is asked again a few times once its kind
-// answers soundly again. A request that got no answer (the server gone, the
-// reply cut or refused) rests its kind: no tile of it is asked before a pause that doubles
-// with each failure, then one tile asks, and the others follow once an answer of the kind came.
+// answers soundly again, and after an outage of its kind once more a few times. A request that
+// got no answer (the server gone, the reply cut or refused) or a spoiled reply rests its kind:
+// no tile of it is asked before a pause that doubles with each failure, then one tile asks, and
+// the others follow once a sound answer of the kind came.
 #pragma once
 
 #include "server/SOsmTile.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -31,6 +33,11 @@ public:
     static const size_t kByteLimit = size_t(128) << 20;
 
     void Drop(const SOsmTile &tile);
+    // The reply came, but is no tile. Past a few in a row, one fails the kind as a request
+    // that got no answer does, and so does the one asked after the pause; a tile spoiled
+    // before, from a server that otherwise answers well, is suspect itself and leaves the
+    // others going.
+    void Spoiled(const SOsmTile &tile);
     void Keep(const SOsmTile &tile, const char *data, int size);
     // The answer of this session for the tile's kind and place; null when there is none.
     const SOsmSessionTile *Find(const SOsmTile &tile) const;
@@ -46,12 +53,14 @@ public:
     // A reply that is a tile of its kind came.
     void Sound(const SOsmTile &tile) { mSpoiled.Sound(tile.mKind, keyOf(tile)); }
 
-    void Failed(int kind) { mPauses[kind].Failed(); }
+    // A request of the kind failed, or its reply came spoiled.
+    void Failed(int kind);
     bool Pausing(int kind) const;
     bool MayAsk(int kind) const;
     void Asked(int kind) { mPauses[kind].Asked(); }
-    // An answer of that kind came: the server is there, its tiles may be asked again.
-    void Answered(int kind) { mPauses.erase(kind); }
+    // A sound answer of that kind came: the server is there, its tiles may be asked again.
+    // After an outage its spoiled tiles are asked again too.
+    void Answered(int kind);
 
 private:
     typedef std::tuple<int, int, int, int> Key;
@@ -60,6 +69,11 @@ private:
 
     std::map<Key, SOsmSessionTile> mTiles;
     std::map<int, CRetryPause> mPauses;
+    // Kinds whose request after a pause failed too: the server failed, not a few tiles.
+    std::set<int> mOutages;
+    // Spoiled replies of the kind since its last sound one; from kSpoiledRun on the kind rests.
+    static const int kSpoiledRun = 3;
+    std::map<int, int> mSpoiledRun;
     CSpoiledReplies<Key> mSpoiled;
     std::deque<Key> mOrder;
     size_t mBytes = 0;

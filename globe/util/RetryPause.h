@@ -10,6 +10,8 @@ public:
 
     void Failed();
     bool Pausing() const { return mPauseMs != 0; }
+    // Whether a request went after the pause and got no answer yet.
+    bool Probing() const { return mAskedMs != 0; }
     // Whether a request may go now: always without a failure; after one, once its pause is
     // over and no request asks already.
     bool MayAsk() const;

@@ -32,6 +32,16 @@ public:
         ++mSound[kind];
         mItems.erase(key);
     }
+    // The server of the kind failed for all its items and answers soundly again: the spoiled
+    // replies were its fault, each item has its few asks again, at once.
+    void Healed(int kind)
+    {
+        for (auto &item : mItems)
+            if (item.second.mKind == kind) {
+                item.second.mAsks = 0;
+                item.second.mPause = CRetryPause();
+            }
+    }
     bool Holds(const Key &key) const { return mItems.count(key) != 0; }
     bool MayAskAgain(const Key &key) const
     {

@@ -453,9 +453,6 @@ void TestGlobeTimer::anIdleViewAt40KmRests_data()
     // elevation, and the grids are not asked for again.
     QTest::newRow("pages for grids")
         << 2.35 << 48.85 << "fakejpeg=/cgi-bin/getprofile" << false << true;
-    // Every picture comes halved: no position of the view can show, and none is asked again.
-    QTest::newRow("halved pictures")
-        << 16.37 << 48.21 << "halve=/cgi-bin/PixmontTileCache.pl" << true << false;
 }
 
 // At 40 km the positions carry elevation grids. The view fills, every grid is kept in the disk
@@ -512,21 +509,30 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("pictures"); // the pictures fail
     QTest::addColumn<bool>("towns"); // the town segments fail
+    QTest::addColumn<bool>("away"); // the view is elsewhere when the server answers again
     QTest::newRow("cut pictures") << 20.46 << 44.82 << "cut=/cgi-bin/PixmontTileCache.pl" << true
-                                  << false;
-    QTest::newRow("all refused") << 21.01 << 52.23 << "status=503" << true << true;
+                                  << false << false;
+    QTest::newRow("all refused") << 21.01 << 52.23 << "status=503" << true << true << false;
     // Town replies that arrive but cannot be read rest the towns as failed ones do.
     QTest::newRow("halved towns") << 14.42 << 50.08 << "halve=/cgi-bin/segloader11tc" << false
-                                  << true;
+                                  << true << false;
     QTest::newRow("pages for towns")
-        << 19.04 << 47.50 << "fakejpeg=/cgi-bin/segloader11tc" << false << true;
+        << 19.04 << 47.50 << "fakejpeg=/cgi-bin/segloader11tc" << false << true << false;
+    // Pictures that arrive but are no tile rest the pictures as failed ones do.
+    QTest::newRow("halved pictures")
+        << 16.37 << 48.21 << "halve=/cgi-bin/PixmontTileCache.pl" << true << false << false;
+    // The view moved away during the fault; the spoiled pictures come once it is back.
+    QTest::newRow("pages for pictures, away")
+        << 4.90 << 52.37 << "fakejpeg=/cgi-bin/PixmontTileCache.pl" << true << false << true;
 }
 
 // The tile server fails every picture or town segment of places not seen before, or sends
-// town segments that cannot be read (halved, a page). The
-// unmoved view goes on asking, at pauses that grow, and once the server answers again the view
-// fills by itself. The first tiles were asked for again at every look of the queue without
-// end, and the others never; every town segment was asked again at every look.
+// pictures or town segments that cannot be read (halved, a page). The unmoved view goes on
+// asking, at pauses that grow, and once the server answers again the view fills by itself,
+// every spoiled picture with it, also where the view comes back to. The first tiles were
+// asked for again at every look of the queue without end, and the others never; every town
+// segment was asked again at every look; spoiled pictures came as a stream of three asks
+// each, and most then never again.
 void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
 {
     QFETCH(double, lon);
@@ -534,6 +540,7 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
     QFETCH(QString, fault);
     QFETCH(bool, pictures);
     QFETCH(bool, towns);
+    QFETCH(bool, away);
     QTimer *timer = frameTimer();
     QVERIFY(timer);
     int ticks = 0;
@@ -578,9 +585,44 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
             qPrintable(
                 QString("%1: %2 requests, at most %3").arg(it.key()).arg(it.value()).arg(bound)));
 
+    if (away) {
+        engine->GotoView(lon + 4, lat, 320, 0, 0);
+        engine->mSettleCount = 1;
+    }
+    const QJsonArray faulted = mServer.Requests();
     QVERIFY(mServer.Control(healed));
     QVERIFY(QTest::qWaitFor([&] { return shownPositions().size() >= 4; }, 240000));
     QVERIFY(goAndLoad(lon, lat));
+    // Every picture of the view that came spoiled comes again, whole.
+    const COsmApi *tiles = engine->GetOsmApi();
+    const QMap<QString, int> kinds {{"hmcache", ETILE_AERIAL}, {"mergephysical", ETILE_RELIEF},
+        {"osmroads", ETILE_ROADS}, {"osmtrains", ETILE_RAILWAYS}, {"osmborders", ETILE_BORDERS},
+        {"osmlocalborders", ETILE_LOCALBORDERS}};
+    auto stillSpoiled = [&] {
+        QStringList spoiled;
+        for (int i = requests; i < faulted.size(); ++i) {
+            const QString target = faulted[i].toObject()["target"].toString();
+            const QStringList parts = target.section('?', 1).section('.', 0, 0).split('/');
+            if (!target.startsWith("/cgi-bin/PixmontTileCache.pl?") || parts.size() != 4
+                || !kinds.contains(parts[0]))
+                continue;
+            SOsmTile tile;
+            tile.mKind = kinds[parts[0]];
+            tile.mZoom = parts[1].toInt();
+            tile.mX = parts[2].toInt();
+            tile.mY = parts[3].toInt();
+            const SOsmSessionTile *answer = tiles->SessionTiles().Find(tile);
+            if (tile.mZoom == tiles->mCurrentLevel && answer && answer->mDropped
+                && tiles->FindCachedTile(tile, nullptr) < 0 && !spoiled.contains(target))
+                spoiled << target;
+        }
+        return spoiled;
+    };
+    static_cast<void>(QTest::qWaitFor([&] { return stillSpoiled().isEmpty(); }, 120000));
+    const QStringList spoiled = stillSpoiled();
+    QVERIFY2(spoiled.isEmpty(),
+        qPrintable(
+            QString("%1 still spoiled: %2").arg(spoiled.size()).arg(spoiled.mid(0, 5).join(' '))));
     // The towns of the view come too.
     const CQGL_TPX_Network *net = mZedore->NetworkOsm();
     QVERIFY(QTest::qWaitFor(
