@@ -8,6 +8,7 @@
 // the menu asks for it again when it is opened next, until the list comes; each failure is said
 // with its cause (no server, an error page, a list cut short).
 #include "../server/GlobeServerProcess.h"
+#include "GlobeLoginForms.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
@@ -37,13 +38,9 @@ namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
 
-// Clicks the button where a user would, inside its frame.
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
 } // namespace
+
+using globelogin::logInThroughTheForms;
 
 class TestGlobeLogin : public QObject
 {
@@ -71,7 +68,6 @@ private:
 
     // Picks the language, then clicks the login button, the account choice and the account
     // form's login button with the sample account.
-    void logInThroughTheForms(CQtAnmeldeDialog *login, const QString &language);
 };
 
 void TestGlobeLogin::initTestCase()
@@ -95,30 +91,6 @@ void TestGlobeLogin::cleanupTestCase()
 {
     if (mZedore)
         mZedore->hide();
-}
-
-void TestGlobeLogin::logInThroughTheForms(CQtAnmeldeDialog *login, const QString &language)
-{
-    auto *radio = login->findChild<QRadioButton *>(language);
-    QVERIFY(radio);
-    click(radio);
-    QVERIFY(radio->isChecked());
-    auto *loginButton = login->findChild<QPushButton *>("AnmeldenButton");
-    QVERIFY(loginButton);
-    click(loginButton);
-    CQtAnmeldeDialog2 *kind = login->mKindDialog;
-    QVERIFY(kind && kind->isVisible());
-    click(kind->findChild<QPushButton *>("pushButtonAnmelden"));
-    CQtAnmeldeDialogReg *form = kind->mAccountForm;
-    QVERIFY(form && form->isVisible());
-    auto *user = form->findChild<QLineEdit *>("benutzerNameEdit");
-    auto *password = form->findChild<QLineEdit *>("benutzerPassEdit");
-    QVERIFY(user && password);
-    user->clear();
-    QTest::keyClicks(user, "lehrer");
-    password->clear();
-    QTest::keyClicks(password, "tafel42");
-    click(form->findChild<QPushButton *>("pushButtonAnmelden"));
 }
 
 void TestGlobeLogin::stalledLoginSaysItTimedOut_data()

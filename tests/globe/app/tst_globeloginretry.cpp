@@ -6,6 +6,7 @@
 // restart, also tiles of places first wanted while the reply was spoiled. The read-outs speak
 // the language of the login.
 #include "GlobeFrameFixture.h"
+#include "GlobeLoginForms.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
@@ -29,16 +30,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
-
-namespace {
-
-// Clicks the button where a user would, inside its frame.
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-}
-
-} // namespace
 
 class TestGlobeLoginRetry : public GlobeFrameFixture
 {
@@ -105,23 +96,9 @@ void TestGlobeLoginRetry::loginBeforeTheVersionLeavesNoListWaiting()
     CQtAnmeldeDialog *dialog = login();
     QVERIFY(dialog && dialog->isVisible());
     mBoxes.clear();
-    auto *english = dialog->findChild<QRadioButton *>("radioButtonEnglish");
-    QVERIFY(english);
-    click(english);
-    click(dialog->findChild<QPushButton *>("AnmeldenButton"));
-    CQtAnmeldeDialog2 *kind = dialog->mKindDialog;
-    QVERIFY(kind && kind->isVisible());
-    click(kind->findChild<QPushButton *>("pushButtonAnmelden"));
-    CQtAnmeldeDialogReg *form = kind->mAccountForm;
-    QVERIFY(form && form->isVisible());
-    auto *user = form->findChild<QLineEdit *>("benutzerNameEdit");
-    auto *password = form->findChild<QLineEdit *>("benutzerPassEdit");
-    QVERIFY(user && password);
-    user->clear();
-    QTest::keyClicks(user, "lehrer");
-    password->clear();
-    QTest::keyClicks(password, "tafel42");
-    click(form->findChild<QPushButton *>("pushButtonAnmelden"));
+    globelogin::logInThroughTheForms(dialog, "radioButtonEnglish");
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAppMode == EAPPMODE_RUN, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 30000);
