@@ -7,6 +7,7 @@
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
 #include "core/ProduktContext.h"
+#include "core/SafeSave.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "products/ArchiveJobs.h"
 #include "products/SimpleDownloadManager.h"
@@ -533,7 +534,7 @@ bool KartenDLWidget3::placeHeldList(const QString &held)
     QFile from(held);
     QSaveFile to(installed);
     const bool placed = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)
-        && to.write(from.readAll()) == from.size() && to.commit();
+        && to.write(from.readAll()) == from.size() && commitSaveFile(to);
     from.close();
     QFile::remove(held);
     QDir().rmdir(QFileInfo(held).path());

@@ -367,8 +367,16 @@ private slots:
                 .arg(MapExt(damaged).title(), damaged));
         QVERIFY(!shown.isNull());
         QCOMPARE(view()->topTextItem()->text(), MapExt(damaged).titleWithPage());
-        const double like = shareLike(shown, neighbours, own);
-        QVERIFY2(like < 0.05, qPrintable(QString("%1 looks like its neighbour").arg(like)));
+        // A frame drawn while the reads were still failing may show the holes unfilled; the
+        // view as it stays is what counts.
+        double like = 1;
+        const auto shareNow = [&] {
+            const QImage now = shownOnStep(damaged);
+            like = now.size() == own.size() ? shareLike(now, neighbours, own) : 1;
+            return like;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            shareNow() < 0.05, qPrintable(QString("%1 looks like its neighbour").arg(like)), 30000);
 
         // Mended in place, as a copy over the damaged file leaves it.
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -368,9 +368,10 @@ private slots:
         SGlobalVars::mOsmServer = mServer.Host().toStdString();
         client.ConnectToServer(mServer.Host().toStdString(), "");
         QVERIFY(client.RequestOsmTile(tile));
+        // Counted before the event loop runs: the answer may come while the server is asked.
+        QCOMPARE(int(client.mOsmReplies.size()), 1);
         QCOMPARE(lastRequest(1).value("target").toString(),
             QStringLiteral("/cgi-bin/PixmontTileCache.pl?mergephysical/9/272/173.jpg"));
-        QCOMPARE(int(client.mOsmReplies.size()), 1);
     }
 
     void unknownTileKindSendsNothing()
