@@ -141,6 +141,7 @@ private:
     void forgetArrivedDownloads();
     QString heldListPath();
     bool placeHeldList(const QString &held);
+    void dropHeldList(const QString &held);
     void markRowFailed(QTreeWidgetItem *item);
     void removeUnpackArchives();
     bool volumeHoldsSelection() const;

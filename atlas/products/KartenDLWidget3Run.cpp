@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -456,10 +455,8 @@ void KartenDLWidget3::slotCopyFinished()
                 || QFileInfo::exists(job.outputFolder))
                 notCopied << row.first;
         }
-        if (!held.isEmpty()) {
-            QFile::remove(held);
-            QDir().rmdir(QFileInfo(held).path());
-        }
+        if (!held.isEmpty())
+            dropHeldList(held);
         discardStaging(downloadFolder());
         offerArrivedRowsAgain();
         for (QTreeWidgetItem *item : qAsConst(notCopied))
@@ -532,13 +529,20 @@ bool KartenDLWidget3::placeHeldList(const QString &held)
     QDir().mkpath(QFileInfo(installed).path());
     // Replaced whole or not at all: a full disk must not leave the edition without its list.
     QFile from(held);
-    QSaveFile to(installed);
-    const bool placed = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)
-        && to.write(from.readAll()) == from.size() && commitSaveFile(to);
-    from.close();
+    bool placed = false;
+    if (from.open(QIODevice::ReadOnly)) {
+        const QByteArray list = from.readAll();
+        placed = list.size() == from.size() && saveFileContents(installed, list);
+        from.close();
+    }
+    dropHeldList(held);
+    return placed;
+}
+
+void KartenDLWidget3::dropHeldList(const QString &held)
+{
     QFile::remove(held);
     QDir().rmdir(QFileInfo(held).path());
-    return placed;
 }
 
 // Collecting marks the catalogue row loaded before anything is fetched; a run that does not
