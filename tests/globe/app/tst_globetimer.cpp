@@ -567,8 +567,12 @@ void TestGlobeTimer::aFailingTileServerIsAskedLessAndLess()
     // Four idle looks of the queue at the least.
     QVERIFY(QTest::qWaitFor([&] { return ticks > 1700 && clock.elapsed() > 30000; }, 240000));
     // Per layer and for the towns: the requests under way when the first failure came (8 at
-    // most), then one after each pause (5 s, doubling).
-    const int bound = 8 + 1 + int(std::log2(clock.elapsed() / 5000.0 + 1));
+    // most), then one after each pause (5 s, doubling). Spoiled pictures rest their layer
+    // only from the third in a row: the two before it free their slots for two more asks.
+    const bool spoiledPictures
+        = pictures && (fault.startsWith("halve=") || fault.startsWith("fakejpeg="));
+    const int bound
+        = 8 + 1 + int(std::log2(clock.elapsed() / 5000.0 + 1)) + (spoiledPictures ? 2 : 0);
     const QJsonArray seen = mServer.Requests();
     QMap<QString, int> asked;
     for (int i = requests; i < seen.size(); ++i) {
